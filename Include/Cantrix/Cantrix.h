@@ -1,0 +1,25 @@
+#pragma once
+
+// Everything a host needs.
+
+#include <Brel/Implements.h>
+#include <kelocore/DebugDatabase.h>
+#include <kelocore/Error.h>
+
+// Sample buffers
+#include <Cantrix/AudioBuffer.h>
+#include <Cantrix/AudioBufferChannel.h>
+#include <Cantrix/AudioBufferShell.h>
+#include <Cantrix/AudioDelayBuffer.h>
+#include <Cantrix/AudioSubBuffer.h>
+
+// The render graph
+#include <Cantrix/Types.h>
+
+// Channel mixing
+
+// Resampling
+
+// Time scaling
+
+// The library's lifecycle, prefetch and waveforms

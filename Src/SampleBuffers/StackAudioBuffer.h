@@ -1,0 +1,110 @@
+#pragma once
+
+#include <Brel/Implements.h>
+#include <Cantrix/AudioSubBuffer.h>
+#include <Cantrix/Types.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace Cx {
+
+/// A pooled buffer that renderers take turns to use, each for the length of one call.
+template <class Self, class Buffer>
+class StackHolder : public Brel::Implements<Self, Brel::BrelUnknown> {
+public:
+    Buffer& GetBuffer() { return mBuffer; }
+
+    /// Marks this holder as in use and returns it. If it is in use already, because the host nested two
+    /// renderers at one construction level, a spare stands in; that one is made once and kept.
+    Self& Acquire()
+    {
+        auto& self = static_cast<Self&>(*this);
+        if (mIsLeased) [[unlikely]] {
+            if (!mSpare)
+                mSpare = self.MakeSpare();
+            return mSpare->Acquire();
+        }
+        mIsLeased = true;
+        return self;
+    }
+
+    void Return() { mIsLeased = false; }
+
+private:
+    bool mIsLeased = false;
+    InterfaceRef<Self> mSpare;
+    Buffer mBuffer;
+};
+
+class StackAudioBuffer final : public StackHolder<StackAudioBuffer, AudioBuffer> {
+public:
+    static constexpr Brel::InterfaceID kInterfaceID{"70a8d726-1e51-4fb5-be48-71817d8bb24e"};
+
+    StackAudioBuffer(unsigned inNumChannels, unsigned inFrames) { GetBuffer().Init(inNumChannels, inFrames); }
+
+    InterfaceRef<StackAudioBuffer> MakeSpare()
+    {
+        return Brel::MakeRef<StackAudioBuffer>(GetBuffer().GetNumChannels(), GetBuffer().GetAllocatedSize());
+    }
+};
+
+class StackAudioSubBuffer final : public StackHolder<StackAudioSubBuffer, AudioSubBuffer> {
+public:
+    static constexpr Brel::InterfaceID kInterfaceID{"3bab6ce7-51df-487c-bc4c-0b99ec01f9ed"};
+
+    explicit StackAudioSubBuffer(unsigned inNumChannels) { GetBuffer().Init(inNumChannels); }
+
+    InterfaceRef<StackAudioSubBuffer> MakeSpare()
+    {
+        return Brel::MakeRef<StackAudioSubBuffer>(GetBuffer().GetNumChannels());
+    }
+};
+
+/// The use of a pooled holder until the end of the scope. Throws `Brel::NullInterfaceException` if nothing
+/// was reserved.
+template <class Holder>
+class StackLease {
+public:
+    explicit StackLease(const InterfaceRef<Holder>& inHolder)
+        : mHolder(&inHolder->Acquire())
+    {
+    }
+    StackLease(const StackLease&) = delete;
+    StackLease& operator=(const StackLease&) = delete;
+    ~StackLease() { mHolder.Get()->Return(); }
+
+    auto& GetBuffer() const { return mHolder.Get()->GetBuffer(); }
+
+private:
+    InterfaceRef<Holder> mHolder;
+};
+
+using StackAudioSubBufferLease = StackLease<StackAudioSubBuffer>;
+
+/// A lease of scratch samples. They start as silence, so that nothing of their last user can be heard.
+class StackAudioBufferLease : public StackLease<StackAudioBuffer> {
+public:
+    /// `inFrames` is at most what was reserved.
+    StackAudioBufferLease(const InterfaceRef<StackAudioBuffer>& inHolder, unsigned inFrames)
+        : StackLease(inHolder)
+    {
+        // The flags are not trusted: the last user may have been thrown out between writing and unflagging.
+        AudioBuffer& buffer = GetBuffer();
+        buffer.NoLongerZero();
+        buffer.SetUseSize(std::min(inFrames, buffer.GetAllocatedSize()));
+        buffer.Zero();
+    }
+
+#ifdef CANTRIX_CHECKED
+    /// Leaves NaN behind, so that a stale read is loud.
+    ~StackAudioBufferLease()
+    {
+        const AudioBuffer& buffer = GetBuffer();
+        for (unsigned channel = 0; channel < buffer.GetNumChannels(); ++channel)
+            std::fill_n(buffer[channel], buffer.GetBufferSize(), std::numeric_limits<float>::quiet_NaN());
+    }
+#endif
+};
+
+} // namespace Cx
