@@ -19,6 +19,9 @@
 // Channel mixing
 
 // Resampling
+#include <Cantrix/AudioResamplerFactory.h>
+#include <Cantrix/IAudioResampler.h>
+#include <Cantrix/IAudioResamplerSpecialized.h>
 
 // Time scaling
 
