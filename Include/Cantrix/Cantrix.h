@@ -5,6 +5,7 @@
 #include <Brel/Implements.h>
 #include <kelocore/DebugDatabase.h>
 #include <kelocore/Error.h>
+#include <kelocore/Trace.h>
 
 // Sample buffers
 #include <Cantrix/AudioBuffer.h>
@@ -26,3 +27,8 @@
 // Time scaling
 
 // The library's lifecycle, prefetch and waveforms
+#include <Cantrix/AudioPrefetch.h>
+#include <Cantrix/AudioWaveformQueue.h>
+#include <Cantrix/AudioWaveformRequest.h>
+#include <Cantrix/AudioWaveformWaitableGateHolder.h>
+#include <Cantrix/Lifecycle.h>

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Prefetch/PrefetchRing.h"
+
+#include <Brel/ThreadedWorkQueue.h>
+
+#include <mutex>
+#include <vector>
+
+namespace Cx::AudioPrefetch {
+
+/// The ring and the worker that serves it; <Cantrix/AudioPrefetch.h> says what the operations do.
+///
+/// Queueing on a `ThreadedWorkQueue` takes a lock, so producers never do it. One work item serves the ring
+/// for the queue's whole life, and sleeps on a doorbell when it finds nothing.
+///
+/// Invariants, beside those of the ring:
+/// 1. `Enqueue` and `CancelAll` touch only atomics. `Enqueue` is a fixed number of steps and a wake-up.
+/// 2. Whoever pops holds `mConsumerMutex` and then owns the request, so none is answered twice.
+/// 3. No host code runs under that mutex, not even a release. The host may therefore call back in, and
+///    nobody but `TearDown` waits for a slow source.
+/// 4. The doorbell rings after each change that the worker must see, and the worker notes the count before
+///    it looks. So it never sleeps through a request, not even one that it found half written.
+/// 5. A request is cancelled if its position is below `mCancelBefore`, which only rises.
+class AudioPrefetchQueue {
+public:
+    using Clock = std::chrono::system_clock::time_point (*)();
+
+    /// Starts the worker, or throws `AudioPrefetchQueueFailure`.
+    explicit AudioPrefetchQueue(Clock inClock = [] { return std::chrono::system_clock::now(); });
+    ~AudioPrefetchQueue() { TearDown(); }
+
+    void Enqueue(PrefetchRequest inRequest);
+    void CancelAll();
+    void Reset();
+
+    /// Lets the request being served finish, and drops the waiting ones and all later ones unanswered.
+    void TearDown();
+
+private:
+    class AudioPrefetchWorker;
+
+    void ServeUntilTornDown();
+    bool ServeNext();
+    bool HasExpired(const PrefetchRequest& inRequest) const;
+    std::chrono::sys_seconds ReadClock() const;
+    void RingDoorbell();
+
+    /// Call with `mConsumerMutex` held, and destroy the result without it.
+    std::vector<PrefetchRequest> TakeRequestsBefore(PrefetchRing::Position inEnd);
+
+    const Clock mClock;
+    PrefetchRing mRing;
+    std::atomic<std::uint32_t> mDoorbell{0};
+    std::atomic<PrefetchRing::Position> mCancelBefore{0};
+    std::atomic<bool> mIsTornDown{false};
+
+    std::mutex mConsumerMutex;
+    PrefetchRing::Position mDoneBefore = 0; ///< The worker has finished with all earlier positions.
+
+    InterfaceRef<Brel::ThreadedWorkQueue> mWorkQueue;
+};
+
+} // namespace Cx::AudioPrefetch
