@@ -25,6 +25,9 @@
 #include <Cantrix/IAudioResamplerSpecialized.h>
 
 // Time scaling
+#include <Cantrix/AudioTimeScalerFactory.h>
+#include <Cantrix/IAudioTimeScaler.h>
+#include <Cantrix/IAudioTimeScalerFactory.h>
 
 // The library's lifecycle, prefetch and waveforms
 #include <Cantrix/AudioPrefetch.h>
