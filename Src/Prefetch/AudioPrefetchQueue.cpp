@@ -73,7 +73,7 @@ void AudioPrefetchQueue::Enqueue(PrefetchRequest inRequest)
         inRequest.mCreationTime = ReadClock();
 
     if (mRing.TryPush(inRequest)) {
-        RingDoorbell();
+        mDoorbell.Ring();
     } else {
         TraceDropped(mRing.GetReadIndex());
         Answer(inRequest, kResult_PrefetchCancelled);
@@ -103,7 +103,7 @@ void AudioPrefetchQueue::TearDown()
 {
     if (mIsTornDown.exchange(true))
         return;
-    RingDoorbell();
+    mDoorbell.Ring();
     std::exchange(mWorkQueue, nullptr)->Stop();
 
     std::vector<PrefetchRequest> dropped;
@@ -113,9 +113,9 @@ void AudioPrefetchQueue::TearDown()
 
 void AudioPrefetchQueue::ServeUntilTornDown()
 {
-    for (std::uint32_t rings = mDoorbell; !mIsTornDown; rings = mDoorbell) {
+    while (!mIsTornDown) {
         if (!ServeNext())
-            mDoorbell.wait(rings);
+            mDoorbell.Wait();
     }
 }
 
@@ -146,12 +146,6 @@ bool AudioPrefetchQueue::HasExpired(const PrefetchRequest& inRequest) const
 std::chrono::sys_seconds AudioPrefetchQueue::ReadClock() const
 {
     return std::chrono::floor<std::chrono::seconds>(mClock());
-}
-
-void AudioPrefetchQueue::RingDoorbell()
-{
-    ++mDoorbell;
-    mDoorbell.notify_one();
 }
 
 std::vector<PrefetchRequest> AudioPrefetchQueue::TakeRequestsBefore(PrefetchRing::Position inEnd)

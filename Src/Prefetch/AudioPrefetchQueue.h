@@ -3,6 +3,7 @@
 #include "Prefetch/PrefetchRing.h"
 
 #include <Brel/ThreadedWorkQueue.h>
+#include <kelocore/Doorbell.h>
 
 #include <mutex>
 #include <vector>
@@ -19,8 +20,8 @@ namespace Cx::AudioPrefetch {
 /// 2. Whoever pops holds `mConsumerMutex` and then owns the request, so none is answered twice.
 /// 3. No host code runs under that mutex, not even a release. The host may therefore call back in, and
 ///    nobody but `TearDown` waits for a slow source.
-/// 4. The doorbell rings after each change that the worker must see, and the worker notes the count before
-///    it looks. So it never sleeps through a request, not even one that it found half written.
+/// 4. The doorbell rings after each change that the worker must see, and the worker looks again after
+///    each ring. So it never sleeps through a request, not even one that it found half written.
 /// 5. A request is cancelled if its position is below `mCancelBefore`, which only rises.
 class AudioPrefetchQueue {
 public:
@@ -44,14 +45,13 @@ private:
     bool ServeNext();
     bool HasExpired(const PrefetchRequest& inRequest) const;
     std::chrono::sys_seconds ReadClock() const;
-    void RingDoorbell();
 
     /// Call with `mConsumerMutex` held, and destroy the result without it.
     std::vector<PrefetchRequest> TakeRequestsBefore(PrefetchRing::Position inEnd);
 
     const Clock mClock;
     PrefetchRing mRing;
-    std::atomic<std::uint32_t> mDoorbell{0};
+    kelocore::threads::Doorbell mDoorbell;
     std::atomic<PrefetchRing::Position> mCancelBefore{0};
     std::atomic<bool> mIsTornDown{false};
 

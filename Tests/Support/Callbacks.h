@@ -48,6 +48,38 @@ inline InterfaceRef<IAudioPrefetchNotify> OnComplete(std::function<void(Result)>
     return Brel::MakeRef<Notify>(std::move(inFunction));
 }
 
+struct WaveformJob {
+    TickTime mStart;
+    TickTime mEnd;
+    std::uint64_t mCount;
+    InterfaceRef<IAudioWaveformBuffer> mBuffer;
+    InterfaceRef<IAudioWaveformWaitableGateHolder> mGate;
+};
+
+inline InterfaceRef<IAudioWaveformGenerator> OnGenerate(std::function<void(const WaveformJob&)> inFunction)
+{
+    struct Generator final : Callback<Generator, IAudioWaveformGenerator, void(const WaveformJob&)> {
+        using Callback::Callback;
+        void GenerateWaveform(const TickTime* inStart, const TickTime* inEnd, std::uint64_t inCount,
+            InterfaceRef<IAudioWaveformBuffer> ioBuffer, bool inFirstHostFlag,
+            InterfaceRef<IAudioWaveformWaitableGateHolder> ioGate,
+            InterfaceRef<Brel::BrelUnknown> inHostObject, bool inSecondHostFlag) override
+        {
+            EXPECT_FALSE(inFirstHostFlag || inHostObject || inSecondHostFlag);
+            mFunction({*inStart, *inEnd, inCount, ioBuffer, ioGate});
+        }
+    };
+    return Brel::MakeRef<Generator>(std::move(inFunction));
+}
+
+/// A waveform request whose generator only calls the function.
+inline InterfaceRef<AudioWaveformRequest> MakeWaveformRequest(std::function<void()> inFunction)
+{
+    const auto generator = OnGenerate([inFunction](const WaveformJob&) { inFunction(); });
+    return AudioWaveformRequest::CreateAudioWaveformRequest(
+        generator, kTime_Zero, TickTime(1), 1, nullptr, nullptr);
+}
+
 /// Keeps a worker thread inside host code, so that a test can arrange what waits behind it.
 class Obstacle {
 public:
