@@ -45,6 +45,21 @@ TEST(Lifecycle, PrefetchRunsOnlyBetweenTheFirstInitializeAndShutdown)
     });
 }
 
+TEST(Lifecycle, InstallsItsOwnTimeScalerFactoryAndRemovesIt)
+{
+    RunInOwnProcess([] {
+        EXPECT_FALSE(GetAudioTimeScalerFactory());
+        const auto hosts = Brel::MakeRef<AudioTimeScalerFactory>();
+        SetAudioTimeScalerFactory(hosts);
+
+        Initialize();
+        EXPECT_TRUE(GetAudioTimeScalerFactory());
+        EXPECT_NE(GetAudioTimeScalerFactory(), hosts);
+        Shutdown();
+        EXPECT_FALSE(GetAudioTimeScalerFactory());
+    });
+}
+
 TEST(Lifecycle, ShutdownFinishesTheRunningRequestAndNotifiesNoWaitingOne)
 {
     RunInOwnProcess([] {
@@ -142,6 +157,7 @@ TEST(Lifecycle, InitializeThrowsIfNoThreadStartsAndMayBeRepeated)
                 "Brel::ThreadedWorkQueue::Initialize failed in Brel::AudioPrefetchQueue.");
         }
         EXPECT_FALSE(TakesRequests());
+        EXPECT_FALSE(GetAudioTimeScalerFactory());
 
         SetStackSizeOfNewThreads(8 << 20);
         Initialize();

@@ -1,6 +1,7 @@
 #include "Prefetch/AudioPrefetchQueue.h"
 #include "Support/AllocationCounter.h"
 #include "Support/Callbacks.h"
+#include "Support/OwnProcess.h"
 #include "Support/TraceRecorder.h"
 
 #include <Cantrix/Lifecycle.h>
@@ -97,24 +98,27 @@ TEST_F(Prefetch, ResetDropsWhatWaitsAndMakesRoomAtOnce)
 
 TEST_F(Prefetch, AFullQueueRefusesAtOnceAndKeepsWhatWaits)
 {
-    TraceRecorder trace(kTraceCategory, 4);
-    BlockPrefetchWorker(mObstacle);
-    Log expected{"cancelled 5000", "cancelled 5001"};
-    for (unsigned i = 1; i <= 4095; ++i) {
-        Request(i);
-        expected.insert(expected.end(), {"read " + std::to_string(i), "done " + std::to_string(i)});
-    }
+    RunInOwnProcess([&] { // where the read index is known
+        Initialize();
+        for (int i = 0; i < 16; ++i)
+            WaitForPrefetchWorker();
+        BlockPrefetchWorker(mObstacle);
 
-    Request(5000);
-    kelocore::debug::SetTraceLevel(kTraceCategory, 5);
-    Request(5001);
-    EXPECT_EQ(mLog.size(), 2u);
+        Log expected{"cancelled 5000", "cancelled 5001"};
+        for (unsigned i = 1; i <= 4095; ++i) {
+            Request(i);
+            expected.insert(expected.end(), {"read " + std::to_string(i), "done " + std::to_string(i)});
+        }
 
-    const Log lines = trace.TakeMessages();
-    EXPECT_EQ(Finish(), expected);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines[0].starts_with(
-        "<Cx.audioprefetch> <5> Audio prefetch request dropped! Prefetch Queue Read Index: "));
+        TraceRecorder trace(kTraceCategory, 4);
+        Request(5000);
+        kelocore::debug::SetTraceLevel(kTraceCategory, 5);
+        Request(5001);
+        EXPECT_EQ(mLog.size(), 2u);
+        EXPECT_EQ(trace.TakeMessages(),
+            Log{"<Cx.audioprefetch> <5> Audio prefetch request dropped! Prefetch Queue Read Index: 17"});
+        EXPECT_TRUE(Finish() == expected);
+    });
 }
 
 TEST_F(Prefetch, NeverAllocatesEvenToRefuse)
