@@ -18,13 +18,13 @@ namespace Cx {
 /// allocates, and nothing locks. The *ratio* is the input rate over the output rate: input frames per output
 /// frame.
 ///
-/// |                         | linear          | cubic           | sinc                                 |
-/// |-------------------------|-----------------|-----------------|--------------------------------------|
-/// | ratios                  | any, as a float | any, as a float | 0.04 to 16                           |
-/// | the first output is at  | input frame 0   | input frame 0   | input frame 1                        |
-/// | gain                    | 1               | 1               | near 1: 0.989 when raising the rate  |
-/// | request - frames * ratio| at most 2       | at most 3       | below 6144; in high quality, 49152   |
-/// | output's silence flags  | left alone      | cleared         | cleared                              |
+/// |                              | linear          | cubic           | sinc                                |
+/// |------------------------------|-----------------|-----------------|-------------------------------------|
+/// | ratios                       | any, as a float | any, as a float | 0.04 to 16                          |
+/// | the first output is at       | input frame 0   | input frame 0   | input frame 1                       |
+/// | gain                         | 1               | 1               | near 1: 0.989 when raising the rate |
+/// | asks for frames * ratio plus | at most 2       | at most 3       | under 6144, in high quality 49152   |
+/// | the output's silence flags   | left alone      | cleared         | cleared                             |
 ///
 /// A ratio that is out of range, negative, infinite or not a number gives silence and is not reported.
 class IAudioResampler : public Brel::BrelUnknown {

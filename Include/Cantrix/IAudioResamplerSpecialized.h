@@ -18,7 +18,8 @@ public:
     static constexpr Brel::InterfaceID kInterfaceID{"5a5baf66-efd9-40bf-aa78-064e4e183eab"};
 
     /// Starts a stream that has silence before it. The position only chooses where between two input frames
-    /// the first output falls: where output frame `inPosition` of an unbroken stream would.
+    /// the first output falls: where output frame `inPosition` of an unbroken stream would. A negative
+    /// position that falls between two frames starts one frame earlier.
     virtual void Reset(std::int64_t inPosition) = 0;
 
     /// Output frames per input frame: 20 / 10 or 15 / 10.

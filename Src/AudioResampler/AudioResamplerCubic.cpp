@@ -7,8 +7,8 @@ constexpr int kRows = 1024;
 
 using Weights = std::array<float, 4>;
 
-/// A Catmull-Rom spline, but with t^4 where that has t^3. The curve is lopsided for it, and that is the sound
-/// which hosts' projects were mixed with.
+/// A Catmull-Rom spline, but with t^4 where that has t^3. The curve is lopsided for it, and hosts depend on
+/// that sound.
 constexpr Weights GetWeights(float inT)
 {
     const float square = inT * inT;

@@ -28,6 +28,11 @@ struct FourFloats {
 };
 #endif
 
+inline FourFloats FourOf(float inValue)
+{
+    return FourFloats{inValue, inValue, inValue, inValue};
+}
+
 /// Needs no alignment.
 inline FourFloats LoadFour(const float* inFloats)
 {

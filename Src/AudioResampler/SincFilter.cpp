@@ -3,6 +3,7 @@
 #include "AudioResampler/FourFloats.h"
 #include "SampleBuffers/SampleLoops.h"
 
+#include <array>
 #include <bit>
 #include <utility>
 
@@ -15,6 +16,61 @@ constexpr int kLeastRoom = 1024;
 /// The phase is a float. Its rounding gains or loses less than one output in this many.
 constexpr std::int64_t kOutputsPerSlip = 1 << 19;
 
+/// The weights for one output: its row of the table, blended with the next if the phase lies between them.
+template <bool kBlendsRows>
+class Weights {
+public:
+    Weights(const SincTable& inTable, float inPhase)
+        : mRow(inTable.GetRow(static_cast<int>(inPhase)))
+        , mSize(inTable.GetRowSize())
+        , mFraction(inPhase - static_cast<float>(static_cast<int>(inPhase)))
+    {
+    }
+
+    /// The weighted sum of each channel's taps. It runs from both ends inwards: the large terms come last, so
+    /// a float keeps its precision over a filter of any length.
+    template <std::size_t kChannels>
+    std::array<float, kChannels> Apply(const std::array<const float*, kChannels>& inTaps) const
+    {
+        Sums<kChannels> rising{};
+        Sums<kChannels> falling{};
+        std::size_t low = 0;
+        std::size_t high = mSize - 4;
+        for (; low < high; low += 4, high -= 4) {
+            AddFourTaps(inTaps, low, rising);
+            AddFourTaps(inTaps, high, falling);
+        }
+        if (low == high)
+            AddFourTaps(inTaps, low, rising);
+
+        std::array<float, kChannels> samples;
+        for (std::size_t channel = 0; channel < kChannels; ++channel)
+            samples[channel] = SumOf(rising[channel] + falling[channel]);
+        return samples;
+    }
+
+private:
+    template <std::size_t kChannels>
+    using Sums = std::array<FourFloats, kChannels>;
+
+    template <std::size_t kChannels>
+    void AddFourTaps(
+        const std::array<const float*, kChannels>& inTaps, std::size_t inFirst, Sums<kChannels>& ioSums) const
+    {
+        FourFloats weights = LoadFour(mRow + inFirst);
+        if constexpr (kBlendsRows) {
+            const FourFloats next = LoadFour(mRow + mSize + inFirst);
+            weights = weights * FourOf(1.0f - mFraction) + next * FourOf(mFraction);
+        }
+        for (std::size_t channel = 0; channel < kChannels; ++channel)
+            ioSums[channel] = ioSums[channel] + weights * LoadFour(inTaps[channel] + inFirst);
+    }
+
+    const float* mRow;
+    std::size_t mSize;
+    float mFraction;
+};
+
 } // namespace
 
 SincFilter::SincFilter(double inRatio, unsigned inNumChannels, bool inHighQuality)
@@ -25,6 +81,7 @@ SincFilter::SincFilter(double inRatio, unsigned inNumChannels, bool inHighQualit
 {
     mWindow.Init(inNumChannels, mLag + std::max(mHalfBlock, kLeastRoom));
     mWindow.Zero();
+    mWindow.NoLongerZero();
 }
 
 SincFilter::Yield SincFilter::GetYield(std::int64_t inInputFrames) const
@@ -69,9 +126,6 @@ template <unsigned kChannels, bool kBlendsRows>
 unsigned SincFilter::ReadChannels(Cursor& ioCursor, float* const* outChannels, unsigned inFirstChannel,
     unsigned inStart, unsigned inEnd) const
 {
-    const float* const window[] = {mWindow[inFirstChannel], mWindow[inFirstChannel + kChannels - 1]};
-    float* const output[] = {outChannels[inFirstChannel], outChannels[inFirstChannel + kChannels - 1]};
-    const std::size_t rowSize = mTable.GetRowSize();
     const auto phasesPerFrame = static_cast<float>(mTable.GetPhasesPerFrame());
     const float step = mTable.GetStep();
     const int ready = mFilled - mLag;
@@ -79,22 +133,12 @@ unsigned SincFilter::ReadChannels(Cursor& ioCursor, float* const* outChannels, u
     auto [firstTap, phase] = ioCursor;
     unsigned frame = inStart;
     for (; frame < inEnd && firstTap < ready; ++frame) {
-        const int rowIndex = static_cast<int>(phase);
-        const float* row = mTable.GetRow(rowIndex);
-        const float f = phase - static_cast<float>(rowIndex);
-        const FourFloats next{f, f, f, f};
-        const FourFloats own{1 - f, 1 - f, 1 - f, 1 - f};
-        FourFloats left{}, right{};
-        for (std::size_t tap = 0; tap < rowSize; tap += 4) {
-            FourFloats weights = LoadFour(row + tap);
-            if constexpr (kBlendsRows)
-                weights = weights * own + LoadFour(row + rowSize + tap) * next;
-            left = left + weights * LoadFour(window[0] + firstTap + tap);
-            right = right + weights * LoadFour(window[1] + firstTap + tap);
-        }
-        output[0][frame] = SumOf(left);
-        if constexpr (kChannels == 2)
-            output[1][frame] = SumOf(right);
+        std::array<const float*, kChannels> taps;
+        for (unsigned channel = 0; channel < kChannels; ++channel)
+            taps[channel] = mWindow[inFirstChannel + channel] + firstTap;
+        const auto samples = Weights<kBlendsRows>(mTable, phase).Apply(taps);
+        for (unsigned channel = 0; channel < kChannels; ++channel)
+            outChannels[inFirstChannel + channel][frame] = samples[channel];
 
         for (phase += step; phase >= phasesPerFrame; phase -= phasesPerFrame)
             ++firstTap;
