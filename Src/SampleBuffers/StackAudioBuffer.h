@@ -66,15 +66,23 @@ public:
 template <class Holder>
 class StackLease {
 public:
+    /// A lease of nothing.
+    StackLease() = default;
+
     explicit StackLease(const InterfaceRef<Holder>& inHolder)
         : mHolder(&inHolder->Acquire())
     {
     }
     StackLease(const StackLease&) = delete;
     StackLease& operator=(const StackLease&) = delete;
-    ~StackLease() { mHolder.Get()->Return(); }
+    ~StackLease()
+    {
+        if (mHolder)
+            mHolder->Return();
+    }
 
-    auto& GetBuffer() const { return mHolder.Get()->GetBuffer(); }
+    explicit operator bool() const { return mHolder != nullptr; }
+    auto& GetBuffer() const { return mHolder->GetBuffer(); }
 
 private:
     InterfaceRef<Holder> mHolder;
@@ -85,6 +93,8 @@ using StackAudioSubBufferLease = StackLease<StackAudioSubBuffer>;
 /// A lease of scratch samples. They start as silence, so that nothing of their last user can be heard.
 class StackAudioBufferLease : public StackLease<StackAudioBuffer> {
 public:
+    StackAudioBufferLease() = default;
+
     /// `inFrames` is at most what was reserved.
     StackAudioBufferLease(const InterfaceRef<StackAudioBuffer>& inHolder, unsigned inFrames)
         : StackLease(inHolder)
@@ -100,6 +110,8 @@ public:
     /// Leaves NaN behind, so that a stale read is loud.
     ~StackAudioBufferLease()
     {
+        if (!*this)
+            return;
         const AudioBuffer& buffer = GetBuffer();
         for (unsigned channel = 0; channel < buffer.GetNumChannels(); ++channel)
             std::fill_n(buffer[channel], buffer.GetBufferSize(), std::numeric_limits<float>::quiet_NaN());

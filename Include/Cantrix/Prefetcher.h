@@ -1,0 +1,38 @@
+#pragma once
+
+#include <Cantrix/Types.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace Cx {
+
+/// A span of time that will be rendered soon.
+struct PrefetchRange {
+    TickTime mStart;
+    TickTime mEnd;
+
+    PrefetchRange operator+(TickTime inShift) const { return {mStart + inShift, mEnd + inShift}; }
+    PrefetchRange operator-(TickTime inShift) const { return *this + -inShift; }
+    bool operator==(const PrefetchRange&) const = default;
+};
+
+/// What the host tells a graph about playback: which spans to read ahead, and where it loops.
+///
+/// The host owns the record and keeps it alive for as long as the render context. A pull reads it and, for
+/// its own duration, clears `mPending`, so the host changes it only between pulls.
+struct Prefetcher {
+    static constexpr std::uint8_t kLoopForwards = 1;
+
+    /// While this is set, every pull starts by prefetching `mRanges`. It is the host that clears it.
+    bool mPending = false;
+    std::vector<PrefetchRange> mRanges;
+
+    /// The host wraps the times that it pulls. The engine wraps those that an offset pushes out of the loop.
+    TickTime mLoopStart;
+    TickTime mLoopEnd;
+    bool mLoopActive = false;
+    std::uint8_t mLoopDirection = kLoopForwards; ///< any other value is backwards
+};
+
+} // namespace Cx

@@ -1,0 +1,59 @@
+#include "AudioRender/Context/AudioGeneratorMixin.h"
+
+#include <algorithm>
+
+namespace Cx {
+
+TickTime AudioGeneratorMixin::WrapAtLoop(TickTime inTime) const
+{
+    const Prefetcher& loop = GetPrefetcher();
+    if (!loop.mLoopActive)
+        return inTime;
+    const TickTime length = loop.mLoopEnd - loop.mLoopStart;
+    if (loop.mLoopDirection == Prefetcher::kLoopForwards)
+        return inTime >= loop.mLoopEnd ? inTime - length : inTime;
+    return inTime <= loop.mLoopStart ? inTime + length : inTime;
+}
+
+void AudioGeneratorMixin::RenderLeadIn(TickTime inEnd, TickTime inLength, unsigned inNumChannels)
+{
+    const FrameRate rate = GetFrameRate();
+    const std::int32_t length = inLength.ToFrame32(rate);
+    if (length <= 0 || GetMaxBufferSize() == 0)
+        return;
+
+    AudioBuffer discarded;
+    discarded.Init(inNumChannels, GetMaxBufferSize());
+    TickTime start = inEnd.AddFrames(-length, rate);
+    for (auto framesLeft = static_cast<unsigned>(length); framesLeft > 0;) {
+        const unsigned frames = std::min(framesLeft, GetMaxBufferSize());
+        const TickTime end = start.AddFrames(frames, rate);
+        Prefetch({start, end}, true);
+        discarded.SetUseSize(frames);
+        GetAudio(start, discarded, false);
+        start = end;
+        framesLeft -= frames;
+    }
+}
+
+SharedValue AudioGeneratorMixin::ShareIfLive(const SharedValue& inValue) const
+{
+    // An empty one goes to `Freeze`, which throws now and not in a pull.
+    return inValue && GetIsRealtime() && GetIteration() == 0 ? inValue : Freeze(inValue);
+}
+
+SharedValue AudioGeneratorMixin::Freeze(const SharedValue& inValue)
+{
+    return Brel::MakeObject<Brel::AtomicValue>(inValue->Get());
+}
+
+unsigned GetWorkingChannelCount(const InterfaceRef<IAudioGenerator>& inGenerator)
+{
+    auto* format = Brel::Find<IAudioGeneratorPrivate>(inGenerator);
+    if (!format)
+        return 0;
+    const unsigned ownChannels = format->GetNumChannels();
+    return std::max(ownChannels, format->GetNumOutputChannels());
+}
+
+} // namespace Cx

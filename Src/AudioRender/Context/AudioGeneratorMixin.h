@@ -1,0 +1,88 @@
+#pragma once
+
+#include "AudioRender/Context/AudioRenderContextClient.h"
+
+#include <Brel/AtomicValue.h>
+#include <Brel/ObjectPtr.h>
+#include <Cantrix/IAudioGeneratorPrivate.h>
+
+namespace Cx {
+
+using SharedValue = Brel::ObjectPtr<Brel::AtomicValue>;
+
+/// The base of every generator that has a render context.
+class AudioGeneratorMixin
+    : public Brel::Extends<IAudioGenerator, IAudioGeneratorPrivate, AudioRenderContextClient> {
+public:
+    unsigned GetNumOutputChannels() override { return GetNumChannels(); }
+    FrameRate GetFrameRate() final { return AudioRenderContextClient::GetFrameRate(); }
+
+protected:
+    /// Passes the host's pending ranges to this generator's own `Prefetch`.
+    void ReplayPendingPrefetches()
+    {
+        if (const Prefetcher& prefetcher = GetPrefetcher(); prefetcher.mPending) {
+            for (const PrefetchRange& range : prefetcher.mRanges)
+                Prefetch(range, false);
+        }
+    }
+
+    /// Replays the pending ranges and hides them until the end of the scope, so that the generators below,
+    /// which have just been told, do not replay them again.
+    class PrefetchScope {
+    public:
+        explicit PrefetchScope(AudioGeneratorMixin& ioGenerator)
+            : mPending(ioGenerator.GetPrefetcher().mPending)
+            , mWasPending(mPending)
+        {
+            if (mWasPending) {
+                ioGenerator.ReplayPendingPrefetches();
+                mPending = false;
+            }
+        }
+        PrefetchScope(const PrefetchScope&) = delete;
+        PrefetchScope& operator=(const PrefetchScope&) = delete;
+        ~PrefetchScope()
+        {
+            if (mWasPending)
+                mPending = true;
+        }
+
+    private:
+        bool& mPending;
+        const bool mWasPending;
+    };
+
+    /// A time that has run out of the host's loop, moved back by one loop length and never by more.
+    TickTime WrapAtLoop(TickTime inTime) const;
+
+    /// Prefetches, renders and discards the `inLength` before `inEnd`.
+    void RenderLeadIn(TickTime inEnd, TickTime inLength, unsigned inNumChannels);
+
+    /// The host's own value where its objects are live, and a copy of it as it is now elsewhere.
+    SharedValue ShareIfLive(const SharedValue& inValue) const;
+    static SharedValue Freeze(const SharedValue& inValue);
+
+    /// The clone of a generator that several parents may hold: one for each clone pass.
+    template <class Self>
+    static InterfaceRef<IAudioGenerator> CloneOncePerPass(Self& inSelf)
+    {
+        const ObjectKey original(&inSelf);
+        if (InterfaceRef<IAudioGenerator> known{inSelf.GetConstructor().GetClones().Find(original)})
+            return known;
+        const auto clone = CreateCopy(inSelf);
+        inSelf.GetConstructor().GetClones().Register(original, clone);
+        return clone;
+    }
+};
+
+/// Throws `Brel::NullInterfaceException` if the generator is empty or does not tell its format.
+inline IAudioGeneratorPrivate& GetFormat(const InterfaceRef<IAudioGenerator>& inGenerator)
+{
+    return Brel::Dereference(Brel::Find<IAudioGeneratorPrivate>(inGenerator));
+}
+
+/// The channels that a parent has ready for a generator, on either side of its panner; 0 if it does not tell.
+unsigned GetWorkingChannelCount(const InterfaceRef<IAudioGenerator>& inGenerator);
+
+} // namespace Cx

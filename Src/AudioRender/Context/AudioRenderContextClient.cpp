@@ -1,0 +1,37 @@
+#include "AudioRender/Context/AudioRenderContextClient.h"
+
+namespace Cx {
+
+Result AudioRenderContextClient::Init(
+    const InterfaceRef<IAudioRenderContext>& inContext, FrameRate inFrameRate)
+{
+    KELO_EXPECTS(inContext != NULL, R"(..\..\Src\AudioRender\AudioRenderContextClient)",
+        "Cx::AudioRenderContextClient::Init", 52);
+    mContext = InterfaceRef<AudioRenderContext>(inContext);
+    mIteration = static_cast<unsigned>(mContext->GetIteration());
+    mLevel = GetConstructor().GetLevel();
+    mFrameRate = inFrameRate;
+    return inFrameRate.GetTicksPerFrame() > 0 ? kResult_Success : kResult_Unsupported;
+}
+
+TempBufferSlot AudioRenderContextClient::ReserveTempBuffer(
+    unsigned inNumChannels, unsigned inFrames, const ImmutableString& inName) const
+{
+    mContext->GetPool().ReserveBuffer({inNumChannels, mLevel, mIteration, inName}, inFrames);
+    return FindTempBuffer(inNumChannels, inName);
+}
+
+TempSubBufferSlot AudioRenderContextClient::ReserveTempSubBuffer(unsigned inNumChannels) const
+{
+    const TempBufferKey key{inNumChannels, mLevel, mIteration, ImmutableString::sNullString};
+    mContext->GetPool().ReserveSubBuffer(key);
+    return &mContext->GetPool().FindSubBuffer(key);
+}
+
+TempBufferSlot AudioRenderContextClient::FindTempBuffer(
+    unsigned inNumChannels, const ImmutableString& inName) const
+{
+    return &mContext->GetPool().FindBuffer({inNumChannels, mLevel, mIteration, inName});
+}
+
+} // namespace Cx
