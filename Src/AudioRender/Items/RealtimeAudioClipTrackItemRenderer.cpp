@@ -1,0 +1,138 @@
+#include "AudioRender/Items/RealtimeAudioClipTrackItemRenderer.h"
+
+#include <algorithm>
+
+namespace Cx {
+
+namespace {
+
+const auto kPanBufferName = ImmutableString::CreateStatic("RealtimeAudioClipTrackItemRenderer::Pan");
+const auto kResamplerBufferName
+    = ImmutableString::CreateStatic("RealtimeAudioClipTrackItemRenderer::Resampler");
+
+/// Room for what the resampler asks for beyond a block's share of the source.
+constexpr double kResamplerMarginFrames = 2048.0;
+
+/// The resampler reads a few frames ahead. A pull further than this from where it stands is a seek.
+constexpr std::int64_t kMaxDriftFrames = 16;
+
+} // namespace
+
+Result RealtimeAudioClipTrackItemRenderer::Init(const InterfaceRef<IAudioRenderContext>& inContext,
+    FrameRate inRate, const AudioClipTrackItemInputs& inInputs, double inSpeed, TickTime inOffset)
+{
+    const Result result = AudioClipTrackItemMixin::Init(inContext, inRate, inInputs);
+    mSpeed = inSpeed;
+    mOffset = inOffset;
+    return Failed(result) ? result : SetUpBuffers();
+}
+
+void RealtimeAudioClipTrackItemRenderer::CopyFrom(const RealtimeAudioClipTrackItemRenderer& inOther)
+{
+    AudioClipTrackItemMixin::CopyFrom(inOther);
+    CopyTimes(inOther);
+    mSpeed = inOther.mSpeed;
+    mOffset = inOther.mOffset;
+    mPrerolled = inOther.mPrerolled;
+    mSourcePosition = inOther.mSourcePosition;
+    SetUpBuffers();
+}
+
+Result RealtimeAudioClipTrackItemRenderer::SetUpBuffers()
+{
+    std::optional<unsigned> frames = GetMaxBufferSize();
+    if (mSpeed != 1.0) {
+        frames = mSpeed > 0.0 ? ToBufferSize(*frames * mSpeed + kResamplerMarginFrames) : std::nullopt;
+        if (!frames)
+            return kResult_Unsupported;
+        mResampler = CreateResampler(kelomediatypes::kRenderQuality_CubicHigh, mSpeed, false);
+        mResamplerBuffer = ReserveTempBuffer(GetNumWorkingChannels(), *frames, kResamplerBufferName);
+    }
+    mPanBuffer = ReserveTempBuffer(GetNumWorkingChannels(), *frames, kPanBufferName);
+    return kResult_Success;
+}
+
+bool RealtimeAudioClipTrackItemRenderer::IsStateful()
+{
+    // The panner is not asked.
+    return mResampler || mSource->IsStateful() || mChain.HasStatefulProcessor();
+}
+
+void RealtimeAudioClipTrackItemRenderer::CollectLiveParameters(LiveAudioParameterMap& ioParameters)
+{
+    mChain.CollectProcessorParameters(ioParameters);
+    mChain.CollectPannerParameters(ioParameters);
+}
+
+void RealtimeAudioClipTrackItemRenderer::Preroll()
+{
+    if (std::exchange(mPrerolled, true))
+        return;
+    mSource->Preroll();
+    const TickTime firstTime = std::max(GetContext().GetStartTime() - GetOrigin(), kTime_Zero);
+    RenderLeadIn(firstTime, mOffset, GetNumWorkingChannels());
+}
+
+void RealtimeAudioClipTrackItemRenderer::Prefetch(const PrefetchRange& inRange, bool inSynchronous)
+{
+    PrefetchRange range = inRange + mOffset;
+    if (mResampler) {
+        range = {range.mStart * mSpeed, range.mEnd * mSpeed};
+        // A fast clip is read further ahead, by its speed once more.
+        const double ratio = GetFramesPerSecond(mResampler->GetInputRate())
+            / GetFramesPerSecond(mResampler->GetOutputRate());
+        if (ratio > 1.0)
+            range.mEnd = range.mStart + (range.mEnd - range.mStart) * ratio;
+    }
+    mSource->Prefetch(range, inSynchronous);
+}
+
+void RealtimeAudioClipTrackItemRenderer::GetAudio(
+    const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse)
+{
+    if (!AcceptsPull(outBuffer))
+        return;
+
+    const TickTime localTime = mOffset == kTime_Zero ? inStart : WrapAtLoop(inStart + mOffset);
+    const TickTime parameterTime = mTimeTransform->TransformTime(localTime, 0);
+    if (mResampler)
+        Resample(inStart, parameterTime, outBuffer, inReverse); // the offset is not added here
+    else
+        Render(localTime, parameterTime, mPanBuffer, outBuffer, inReverse);
+}
+
+void RealtimeAudioClipTrackItemRenderer::Resample(
+    TickTime inStart, TickTime inParameterTime, AudioBuffer& outBuffer, bool inReverse)
+{
+    const FrameRate rate = GetFrameRate();
+    const TickTime wanted = inStart * mSpeed;
+    const TickTime drift = wanted.AlignToFrame(rate) - mSourcePosition.AlignToFrame(rate);
+    if (std::abs(drift.ToFrame64(rate)) > kMaxDriftFrames)
+        mSourcePosition = wanted;
+
+    const unsigned frames = mResampler->GetInputBufferSize(outBuffer.GetBufferSize());
+    const StackAudioBufferLease panned(*mPanBuffer, frames);
+    Render(mSourcePosition, inParameterTime, mResamplerBuffer, panned.GetBuffer(), inReverse);
+    mSourcePosition = mSourcePosition.AddFrames(inReverse ? -std::int64_t{frames} : frames, rate);
+    ConvertInto(*mResampler, panned.GetBuffer(), mChain.GetPanner().GetNumOutputChannels(), outBuffer);
+}
+
+void RealtimeAudioClipTrackItemRenderer::Render(TickTime inSourceTime, TickTime inParameterTime,
+    TempBufferSlot inScratch, AudioBuffer& outBuffer, bool inReverse)
+{
+    ChainPass pass(mChain, GetNumWorkingChannels(), inScratch, outBuffer);
+    ReadSource(inSourceTime, pass.GetSignal());
+    if (inReverse)
+        pass.GetSignal().Reverse();
+    if (!pass.HasWork())
+        return;
+
+    const unsigned frames = outBuffer.GetBufferSize();
+    const auto clock = ParameterClock::ForBlock(inParameterTime, frames, GetFrameRate(), inReverse, mGrid);
+    if (!inReverse && mChain.IsSteady(clock, frames))
+        RunWhole(pass, clock.mTime);
+    else
+        RunInIntervals(pass, clock);
+}
+
+} // namespace Cx

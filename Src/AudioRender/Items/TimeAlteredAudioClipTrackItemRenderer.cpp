@@ -1,0 +1,169 @@
+#include "AudioRender/Items/TimeAlteredAudioClipTrackItemRenderer.h"
+
+#include "AudioRender/Sources/SilentRenderer.h"
+
+#include <Cantrix/AudioTimeScalerFactory.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Cx {
+
+namespace {
+
+const auto kPanBufferName = ImmutableString::CreateStatic("TimeAlteredAudioClipTrackItemRenderer::Pan");
+const auto kResamplerBufferName
+    = ImmutableString::CreateStatic("TimeAlteredAudioClipTrackItemRenderer::Resampler");
+
+constexpr double kMinSpeed = 0.1;
+constexpr double kMaxSpeed = 10.0;
+
+// What the sinc resampler asks for beyond a block's share of the source, when it first fills its filter.
+constexpr double kResamplerMarginFrames = 6144.0;
+constexpr double kHighQualityMarginFrames = 24576.0;
+constexpr double kHighQualityMinFrames = 65536.0;
+
+constexpr double kUnchangedPitch = 1.0;
+constexpr unsigned kTransformSize = 2048;
+constexpr unsigned kWindowMode = 1;
+
+} // namespace
+
+Result TimeAlteredAudioClipTrackItemRenderer::Create(const InterfaceRef<IAudioRenderContext>& inContext,
+    FrameRate inRate, const AudioClipTrackItemInputs& inInputs, const Timing& inTiming,
+    InterfaceRef<IAudioGenerator>* outRenderer)
+{
+    if (inTiming.mSpeed >= kMinSpeed && inTiming.mSpeed <= kMaxSpeed)
+        return CreateAndInit<TimeAlteredAudioClipTrackItemRenderer>(
+            outRenderer, inContext, inRate, inInputs, inTiming);
+    return SilentRenderer::Create(GetFormat(inInputs.mSource).GetChannelLayout(), outRenderer);
+}
+
+Result TimeAlteredAudioClipTrackItemRenderer::Init(const InterfaceRef<IAudioRenderContext>& inContext,
+    FrameRate inRate, const AudioClipTrackItemInputs& inInputs, const Timing& inTiming)
+{
+    const Result result = AudioClipTrackItemMixin::Init(inContext, inRate, inInputs);
+    KELO_ENSURES(GetIsRealtime() == false, R"(..\..\Src\AudioRender\TimeAlteredAudioClipTrackItemRenderer)",
+        "Cx::TimeAlteredAudioClipTrackItemRenderer::Init", 135);
+    if (Failed(result) || !std::isfinite(inTiming.mTimeScalerSpeed) || inTiming.mTimeScalerSpeed <= 0.0)
+        return kResult_Unsupported;
+
+    mTiming = inTiming;
+    mRateRatio = inTiming.mSpeed / inTiming.mTimeScalerSpeed;
+    mParameterFrameRate = FrameRate::FromFramesPerSecond(GetFramesPerSecond(inRate) * mRateRatio);
+    if (inTiming.mPlayReversed)
+        mSourcePosition = mParameterPosition = (inTiming.mClipEnd - inTiming.mParameterTimeBase) * mRateRatio;
+
+    std::optional<unsigned> frames = inTiming.mUseTimeScaler ? SetUpTimeScaler() : GetMaxBufferSize();
+    if (!inTiming.mUseTimeScaler || inTiming.mSpeed != inTiming.mTimeScalerSpeed)
+        frames = SetUpResampler(*frames);
+    if (!frames)
+        return kResult_Unsupported;
+    mSourceBuffer = ReserveTempBuffer(GetNumWorkingChannels(), *frames, kResamplerBufferName);
+    mPanBuffer = ReserveTempBuffer(GetNumWorkingChannels(), *frames, kPanBufferName);
+    return result;
+}
+
+unsigned TimeAlteredAudioClipTrackItemRenderer::SetUpTimeScaler()
+{
+    mTimeScaler = GetAudioTimeScalerFactory()->CreateAudioTimeScaler(kelomediatypes::kRenderQuality_SincLow);
+    mTimeScaler->Init(1.0 / mTiming.mTimeScalerSpeed, GetFrameRate(),
+        mChain.GetPanner()->GetNumOutputChannels(), kUnchangedPitch, kTransformSize, kWindowMode);
+
+    const unsigned frames
+        = std::max(mTimeScaler->GetMaxInputBufferSize(GetMaxBufferSize()), GetMaxBufferSize());
+    mScalerInput.Init(GetNumWorkingChannels(), frames);
+    return frames;
+}
+
+std::optional<unsigned> TimeAlteredAudioClipTrackItemRenderer::SetUpResampler(unsigned inMaxOutputFrames)
+{
+    const bool highQuality = !mTimeScaler;
+    const double speed = mTimeScaler ? mRateRatio : mTiming.mSpeed;
+    const double share = inMaxOutputFrames * speed;
+    const auto frames
+        = ToBufferSize(highQuality ? std::max(share + kHighQualityMarginFrames, kHighQualityMinFrames)
+                                   : share + kResamplerMarginFrames);
+    if (frames)
+        mResampler = CreateResampler(kelomediatypes::kRenderQuality_SincLow, speed, highQuality);
+    return frames;
+}
+
+void TimeAlteredAudioClipTrackItemRenderer::GetAudio(
+    const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse)
+{
+    if (!AcceptsPull(outBuffer))
+        return;
+
+    const TickTime localTime = inStart + mTiming.mTimeOffset;
+    mTimeTransform->TransformTime(localTime, 0); // the host is told of each block; its answer is not needed
+    if (localTime < kTime_Zero && mStartOffset == kTime_Zero)
+        mStartOffset = localTime * (mTiming.mPlayReversed ? -mTiming.mSpeed : mTiming.mSpeed);
+
+    if (mTimeScaler)
+        ScaleTime(outBuffer, inReverse);
+    else
+        Resample(outBuffer, inReverse);
+}
+
+void TimeAlteredAudioClipTrackItemRenderer::ScaleTime(AudioBuffer& outBuffer, bool inReverse)
+{
+    // The scaler may be the host's, and may ask for more than it said it would.
+    const unsigned frames = mTimeScaler->GetInputBufferSize(outBuffer.GetBufferSize());
+    if (!KELO_EXPECTS(frames <= mScalerInput.GetAllocatedSize()))
+        return outBuffer.Zero();
+
+    mScalerInput.SetUseSize(frames);
+    if (mResampler)
+        Resample(mScalerInput, inReverse);
+    else
+        RenderNextFrames(mScalerInput, inReverse);
+    ConvertInto(*mTimeScaler, mScalerInput, mChain.GetPanner().GetNumOutputChannels(), outBuffer);
+}
+
+void TimeAlteredAudioClipTrackItemRenderer::Resample(AudioBuffer& outBuffer, bool inReverse)
+{
+    const StackAudioBufferLease panned(
+        *mPanBuffer, mResampler->GetInputBufferSize(outBuffer.GetBufferSize()));
+    RenderNextFrames(panned.GetBuffer(), inReverse);
+    ConvertInto(*mResampler, panned.GetBuffer(), mChain.GetPanner().GetNumOutputChannels(), outBuffer);
+}
+
+void TimeAlteredAudioClipTrackItemRenderer::RenderNextFrames(AudioBuffer& outBuffer, bool inReverse)
+{
+    const unsigned frames = outBuffer.GetBufferSize();
+    if (mTiming.mPlayReversed)
+        MoveStream(-std::int64_t{frames});
+
+    ChainPass pass(mChain, GetNumWorkingChannels(), mSourceBuffer, outBuffer);
+    ReadStream(pass.GetSignal());
+    if (mTiming.mPlayReversed != inReverse)
+        pass.GetSignal().Reverse();
+
+    const TickTime parameterTime = mTiming.mParameterTimeBase + mParameterPosition + mStartOffset;
+    RunInIntervals(
+        pass, ParameterClock::ForBlock(parameterTime, frames, mParameterFrameRate, inReverse, mGrid));
+
+    if (!mTiming.mPlayReversed)
+        MoveStream(frames);
+}
+
+void TimeAlteredAudioClipTrackItemRenderer::ReadStream(AudioBuffer& outSignal)
+{
+    if (mSourcePosition >= kTime_Zero)
+        return ReadSource(mSourcePosition + mStartOffset, outSignal);
+
+    // A reversed clip has run past its beginning.
+    if (const std::int64_t silentFrames = -mSourcePosition.ToFrame64(GetFrameRate());
+        silentFrames < outSignal.GetBufferSize())
+        ReadSource(kTime_Zero, outSignal, static_cast<unsigned>(silentFrames));
+}
+
+void TimeAlteredAudioClipTrackItemRenderer::MoveStream(std::int64_t inFrames)
+{
+    mSourcePosition = mSourcePosition.AddFrames(inFrames, GetFrameRate());
+    mParameterPosition
+        += TickTime::FromFrames(1, GetFrameRate()) * std::trunc(static_cast<double>(inFrames) / mRateRatio);
+}
+
+} // namespace Cx
