@@ -15,7 +15,16 @@
 #include <Cantrix/AudioSubBuffer.h>
 
 // The render graph
-#include <Cantrix/Types.h>
+#include <Cantrix/AudioFilterControl.h>
+#include <Cantrix/CantrixFactory.h>
+#include <Cantrix/Host/IAsyncAudioSource.h>
+#include <Cantrix/Host/IAudioSourceAvailability.h>
+#include <Cantrix/IAudioGeneratorPrivate.h>
+#include <Cantrix/IAudioRecordCompletion.h>
+#include <Cantrix/ICachedAudioGenerator.h>
+#include <Cantrix/ILiveAudioParameterOwner.h>
+#include <Cantrix/IOffsetablePreview.h>
+#include <Cantrix/NestableSequenceLimit.h>
 
 // Channel mixing
 

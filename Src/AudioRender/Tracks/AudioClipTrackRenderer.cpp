@@ -1,0 +1,154 @@
+#include "AudioRender/Tracks/AudioClipTrackRenderer.h"
+
+#include "AudioRender/Processors/AudioFaderRenderer.h"
+#include "AudioRender/Sources/SilentRenderer.h"
+
+#include <algorithm>
+
+namespace Cx {
+
+namespace {
+
+const auto kAudioClipTrackRendererBufferName = ImmutableString::CreateStatic("AudioClipTrackRenderer");
+
+bool IsNeverHeard(const AudioProcessorList& inProcessors)
+{
+    const auto isOff = [](const auto& inProcessor) {
+        const auto* fader = Brel::Find<AudioFaderRenderer>(inProcessor);
+        return fader && fader->IsConstantlyOff();
+    };
+    const auto isSend
+        = [](const auto& inProcessor) { return Brel::Find<AudioSendRenderer>(inProcessor) != nullptr; };
+    return std::ranges::any_of(inProcessors, isOff) && std::ranges::none_of(inProcessors, isSend);
+}
+
+} // namespace
+
+Result AudioClipTrackRenderer::Create(const InterfaceRef<IAudioRenderContext>& inContext, FrameRate inRate,
+    const AudioTrackItemList& inItems, const AudioTrackInputs& inInputs,
+    InterfaceRef<IAudioGenerator>* outRenderer)
+{
+    // A live fader can still be switched on.
+    if (AudioRenderContext::From(inContext).IsNestedOrNotRealtime() && IsNeverHeard(inInputs.mProcessors))
+        return SilentRenderer::Create(inInputs.mLayout, outRenderer);
+    return CreateAndInit<AudioClipTrackRenderer>(outRenderer, inContext, inRate, inItems, inInputs);
+}
+
+Result AudioClipTrackRenderer::Init(const InterfaceRef<IAudioRenderContext>& inContext, FrameRate inRate,
+    const AudioTrackItemList& inItems, const AudioTrackInputs& inInputs)
+{
+    const Result result = AudioTrackMixin::Init(inContext, inRate, inInputs);
+    mItems = TrackItemList(inItems);
+
+    mNumChannels = mChain.GetPanner().GetPanProcessorChannelCount();
+    for (const auto& item : mItems.GetItems())
+        mNumChannels = std::max(mNumChannels, GetWorkingChannelCount(item.mGenerator));
+    InitCache(mNumChannels);
+    mScratch = ReserveTempBuffer(mNumChannels, GetMaxBufferSize(), kAudioClipTrackRendererBufferName);
+    mItemView = ReserveTempSubBuffer(mNumChannels);
+    return Complete(result, inInputs.mKey, mNumChannels);
+}
+
+void AudioClipTrackRenderer::CopyFrom(const AudioClipTrackRenderer& inOther)
+{
+    mItems = inOther.mItems.Clone();
+    // An item whose source gave no clone throws here, and not in the first pull that reaches it.
+    for (const auto& item : mItems.GetItems())
+        GetWorkingChannelCount(item.mGenerator);
+
+    CopyStages(inOther);
+    mNumChannels = inOther.mNumChannels;
+    mScratch = inOther.mScratch;
+    mItemView = inOther.mItemView;
+}
+
+bool AudioClipTrackRenderer::HasNoClips() const
+{
+    // Two items are taken for the fillers before and after the clips, whatever they are. Hosts depend on it.
+    return mItems.GetItems().empty() || mItems.GetItems().size() == 2;
+}
+
+bool AudioClipTrackRenderer::IsStateful()
+{
+    const auto isStateful = [](const auto& inItem) { return inItem.mGenerator->IsStateful(); };
+    return std::ranges::any_of(mItems.GetItems(), isStateful) || HasStatefulStage();
+}
+
+void AudioClipTrackRenderer::Preroll()
+{
+    for (const auto& item : mItems.GetItems())
+        item.mGenerator->Preroll();
+}
+
+void AudioClipTrackRenderer::Prefetch(const PrefetchRange& inRange, bool inSynchronous)
+{
+    if (!HasNoClips())
+        mItems.Prefetch(inRange, inSynchronous);
+}
+
+void AudioClipTrackRenderer::CollectLiveParameters(LiveAudioParameterMap& ioParameters)
+{
+    AudioTrackMixin::CollectLiveParameters(ioParameters);
+    for (const auto& item : mItems.GetItems())
+        CollectLiveParametersOf(item.mTimes, ioParameters);
+}
+
+void AudioClipTrackRenderer::NotifyRecordComplete(std::uint64_t inValue)
+{
+    for (const auto& item : mItems.GetItems()) {
+        if (auto* recorder = Brel::Find<IAudioRecordCompletion>(item.mTimes))
+            recorder->NotifyRecordComplete(inValue);
+    }
+}
+
+void AudioClipTrackRenderer::GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse)
+{
+    mChain.StartSendCycles();
+    if (HasNoClips())
+        return outBuffer.Zero();
+    const PrefetchScope prefetchScope(*this);
+    if (!AcceptsPull(outBuffer))
+        return;
+
+    ChainPass pass(mChain, mNumChannels, mScratch, outBuffer);
+    if (!RenderItems(inStart, pass.GetSignal(), inReverse))
+        return outBuffer.Zero();
+
+    const auto clock
+        = ParameterClock::ForBlock(inStart, outBuffer.GetBufferSize(), GetFrameRate(), inReverse, mGrid);
+    RunChain(pass, clock, inReverse, [&](unsigned inFrames) {
+        pass.Run(inFrames, [&](std::size_t inSend, AudioBuffer& ioSignal) -> AudioBuffer& {
+            return GetProcessDelay(inSend).Process(ioSignal);
+        });
+        pass.GetSignal().NoLongerZero();
+    });
+    DelayAndMute(outBuffer);
+}
+
+bool AudioClipTrackRenderer::RenderItems(TickTime inStart, AudioBuffer& ioSignal, bool inReverse)
+{
+    const StackAudioSubBufferLease lease(*mItemView);
+    AudioSubBuffer& view = lease.GetBuffer();
+
+    // In reverse too the items are met in the order of time. Each stretch is turned to lie forwards, and then
+    // the whole block is turned.
+    for (unsigned done = 0; done < ioSignal.GetBufferSize();) {
+        const TickTime time = inStart.AddFrames(done, GetFrameRate());
+        const auto stretch = mItems.Seek(time, ioSignal.GetBufferSize() - done, GetFrameRate());
+        if (!stretch)
+            return false;
+        if (const auto* item = stretch->mItem; item && !IsMuted()) {
+            view.Assign(ioSignal, done);
+            view.SetUseSize(stretch->mFrames);
+            item->mGenerator->GetAudio(time - item->mTimes->GetOrigin(), view, inReverse);
+            if (inReverse)
+                view.Reverse();
+        }
+        done += stretch->mFrames;
+    }
+    if (inReverse)
+        ioSignal.Reverse();
+    return true;
+}
+
+} // namespace Cx

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "AudioRender/Tracks/AudioTrackMixin.h"
+#include "AudioRender/Tracks/TrackItemList.h"
+
+#include <Cantrix/IAudioRecordCompletion.h>
+
+namespace Cx {
+
+/// A track whose signal is a row of items.
+class AudioClipTrackRenderer final
+    : public Brel::Implements<AudioClipTrackRenderer, AudioTrackMixin, IAudioRecordCompletion> {
+public:
+    /// Groups and inlets answer the same id, so it does not tell which of the three an object is.
+    static constexpr Brel::InterfaceID kInterfaceID{"0d922183-b1dc-40db-b22e-45784e166635"};
+
+    /// Gives the silent renderer for a track that can never be heard.
+    static Result Create(const InterfaceRef<IAudioRenderContext>& inContext, FrameRate inRate,
+        const AudioTrackItemList& inItems, const AudioTrackInputs& inInputs,
+        InterfaceRef<IAudioGenerator>* outRenderer);
+
+    Result Init(const InterfaceRef<IAudioRenderContext>& inContext, FrameRate inRate,
+        const AudioTrackItemList& inItems, const AudioTrackInputs& inInputs);
+    void CopyFrom(const AudioClipTrackRenderer& inOther);
+
+    InterfaceRef<IAudioGenerator> Clone() override { return CloneOncePerPass(*this); }
+    bool IsStateful() override;
+    void Preroll() override;
+    void Prefetch(const PrefetchRange& inRange, bool inSynchronous) override;
+    void GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse) override;
+    void CollectLiveParameters(LiveAudioParameterMap& ioParameters) override;
+    void NotifyRecordComplete(std::uint64_t inValue) override;
+
+private:
+    bool HasNoClips() const;
+
+    /// False if the block reaches past the last item.
+    bool RenderItems(TickTime inStart, AudioBuffer& ioSignal, bool inReverse);
+
+    TrackItemList mItems;
+    unsigned mNumChannels = 0; ///< that the items and the processors see
+    TempBufferSlot mScratch = nullptr;
+    TempSubBufferSlot mItemView = nullptr;
+};
+
+} // namespace Cx

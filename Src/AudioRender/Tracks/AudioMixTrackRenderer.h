@@ -1,0 +1,31 @@
+#pragma once
+
+#include "AudioRender/Tracks/AudioTrackMixin.h"
+
+namespace Cx {
+
+/// A bus or a master: a track whose signal is one generator, usually an inlet.
+class AudioMixTrackRenderer final : public Brel::Implements<AudioMixTrackRenderer, AudioTrackMixin> {
+public:
+    static constexpr Brel::InterfaceID kInterfaceID{"cf1c11fe-4274-440f-b75d-a8571907f879"};
+
+    Result Init(const InterfaceRef<IAudioRenderContext>& inContext, FrameRate inRate,
+        const InterfaceRef<IAudioGenerator>& inInput, const AudioTrackInputs& inInputs);
+    void CopyFrom(const AudioMixTrackRenderer& inOther);
+
+    InterfaceRef<IAudioGenerator> Clone() override { return CloneOncePerPass(*this); }
+    bool IsStateful() override { return mInput->IsStateful() || HasStatefulStage(); }
+    void Preroll() override {} // the tracks that feed it are pre-rolled by their group
+    void Prefetch(const PrefetchRange& inRange, bool inSynchronous) override;
+    void GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse) override;
+    void AddCachedAudio(AudioBuffer& ioBuffer) override;
+
+private:
+    /// The channels that the processors see.
+    unsigned GetNumSignalChannels();
+
+    InterfaceRef<IAudioGenerator> mInput;
+    TempBufferSlot mScratch = nullptr;
+};
+
+} // namespace Cx

@@ -1,0 +1,131 @@
+#include "AudioRender/Tracks/AudioTrackGroupRenderer.h"
+
+#include "AudioRender/Parameters/ParameterOwnerMixin.h"
+#include "AudioRender/Sources/SilentRenderer.h"
+#include "AudioRender/Tracks/CompensatingDelayOwnerMixin.h"
+
+#include <Cantrix/NestableSequenceLimit.h>
+
+#include <algorithm>
+#include <span>
+
+namespace Cx {
+
+Result AudioTrackGroupRenderer::Create(const InterfaceRef<IAudioRenderContext>& inContext, FrameRate inRate,
+    const AudioGeneratorList& inTracks, const TrackGroupDelays& inDelays,
+    const std::vector<TickTime>& inOffsets, const AudioChannelLayout& inLayout, const ObjectKey& inKey,
+    InterfaceRef<IAudioGenerator>* outRenderer)
+{
+    const Result result = CreateAndInit<AudioTrackGroupRenderer>(
+        outRenderer, inContext, inRate, inTracks, inDelays, inOffsets, inLayout);
+    if (!Failed(result))
+        AudioRenderContext::From(inContext).GetConstructor().RegisterTrackGroup(inKey, *outRenderer);
+    return result;
+}
+
+Result AudioTrackGroupRenderer::CreateViaCloning(const InterfaceRef<IAudioRenderContext>& inContext,
+    const ObjectKey& inKey, InterfaceRef<IAudioGenerator>* outRenderer)
+{
+    AudioRenderContextConstructor& constructor = AudioRenderContext::From(inContext).GetConstructor();
+    const auto entry = constructor.FindTrackGroup(inKey);
+
+    // Only groups are registered there, so the class id can be trusted.
+    const InterfaceRef<AudioTrackGroupRenderer> group(entry.mGroup);
+    if (!group || static_cast<int>(group->GetIteration()) != constructor.GetIteration())
+        return kResult_NoGroupToClone;
+    if (!group->IsStateful())
+        return HandOut(group, outRenderer);
+    if (entry.mCount >= GetMaxNestableSequenceInstances())
+        return SilentRenderer::Create(group->GetChannelLayout(), outRenderer);
+
+    // The host may have called `Clone` itself, or an earlier pass may have ended in an exception.
+    constructor.GetClones().Clear();
+    const auto clone = group->Clone();
+    constructor.GetClones().Clear();
+    constructor.RegisterTrackGroup(inKey, clone);
+    return HandOut(clone, outRenderer);
+}
+
+Result AudioTrackGroupRenderer::Init(const InterfaceRef<IAudioRenderContext>& inContext, FrameRate inRate,
+    const AudioGeneratorList& inTracks, const TrackGroupDelays& inDelays,
+    const std::vector<TickTime>& inOffsets, const AudioChannelLayout& inLayout)
+{
+    KELO_EXPECTS(inTracks.size() == inOffsets.size(), R"(..\..\Src\AudioRender\AudioTrackGroupRenderer)",
+        "Cx::AudioTrackGroupRenderer::Init", 130);
+    KELO_EXPECTS(!inTracks.empty());
+    const Result result = FixedLayoutGeneratorMixin::Init(inContext, inRate, inLayout);
+
+    for (std::size_t i = 0; i < inTracks.size(); ++i) {
+        AddTrack(inTracks[i], i < inOffsets.size() ? inOffsets[i] : kTime_Zero);
+        if (auto* delayOwner = Brel::Find<CompensatingDelayOwnerMixin>(inTracks[i]))
+            delayOwner->SetCompensatingDelays(i < inDelays.size() ? inDelays[i] : TrackDelays());
+    }
+    return result;
+}
+
+void AudioTrackGroupRenderer::CopyFrom(const AudioTrackGroupRenderer& inOther)
+{
+    FixedLayoutGeneratorMixin::CopyFrom(inOther);
+    for (const Track& track : inOther.mTracks)
+        AddTrack(track.mGenerator->Clone(), track.mOffset);
+}
+
+void AudioTrackGroupRenderer::AddTrack(const InterfaceRef<IAudioGenerator>& inTrack, TickTime inOffset)
+{
+    mTracks.push_back({inTrack, InterfaceRef<ICachedAudioGenerator>(inTrack), inOffset});
+}
+
+bool AudioTrackGroupRenderer::IsStateful()
+{
+    return std::ranges::any_of(
+        mTracks, [](const Track& inTrack) { return inTrack.mGenerator->IsStateful(); });
+}
+
+void AudioTrackGroupRenderer::Preroll()
+{
+    TickTime lead = kTime_Zero;
+    for (const Track& track : mTracks) {
+        track.mGenerator->Preroll();
+        lead = std::max(lead, track.mOffset);
+    }
+    // The lead-in of the top sequence is the host's to pull.
+    if (GetIteration() != 0)
+        RenderLeadIn(GetContext().GetStartTime(), lead, GetNumChannels());
+}
+
+void AudioTrackGroupRenderer::Prefetch(const PrefetchRange& inRange, bool inSynchronous)
+{
+    for (const Track& track : mTracks)
+        track.mGenerator->Prefetch(inRange + track.mOffset, inSynchronous);
+}
+
+void AudioTrackGroupRenderer::GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse)
+{
+    outBuffer.Zero();
+    if (mTracks.empty() || (mTracks.size() > 1 && !AcceptsBlock(outBuffer)))
+        return;
+
+    // The loop is in the time of the top sequence. The last track's time is never wrapped.
+    for (const Track& track : std::span(mTracks).first(mTracks.size() - 1)) {
+        const TickTime time = inStart + track.mOffset;
+        track.mCached->RenderToCache(
+            outBuffer.GetBufferSize(), GetIteration() == 0 ? WrapAtLoop(time) : time, inReverse);
+    }
+    mTracks.back().mGenerator->GetAudio(inStart + mTracks.back().mOffset, outBuffer, inReverse);
+}
+
+void AudioTrackGroupRenderer::CollectLiveParameters(LiveAudioParameterMap& ioParameters)
+{
+    for (const Track& track : mTracks)
+        CollectLiveParametersOf(track.mGenerator, ioParameters);
+}
+
+void AudioTrackGroupRenderer::NotifyRecordComplete(std::uint64_t inValue)
+{
+    for (const Track& track : mTracks) {
+        if (auto* recorder = Brel::Find<IAudioRecordCompletion>(track.mGenerator))
+            recorder->NotifyRecordComplete(inValue);
+    }
+}
+
+} // namespace Cx

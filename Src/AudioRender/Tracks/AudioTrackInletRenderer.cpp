@@ -1,0 +1,82 @@
+#include "AudioRender/Tracks/AudioTrackInletRenderer.h"
+
+#include <Cantrix/IAudioProcessor.h>
+
+#include <algorithm>
+
+namespace Cx {
+
+namespace {
+
+const auto kAudioTrackInletRendererBufferName = ImmutableString::CreateStatic("AudioTrackInletRenderer");
+
+} // namespace
+
+Result AudioTrackInletRenderer::Init(const InterfaceRef<IAudioRenderContext>& inContext, FrameRate inRate,
+    const std::vector<ObjectKey>& inInputs, const AudioChannelLayout& inLayout)
+{
+    const Result result = FixedLayoutGeneratorMixin::Init(inContext, inRate, inLayout);
+    for (const ObjectKey& input : inInputs) {
+        if (Brel::Find<IAudioGenerator>(input))
+            mInputs.emplace_back(input);
+        else if (const auto cached = GetConstructor().GetCachedGenerators().Find(input); input && cached)
+            mInputs.emplace_back(cached);
+    }
+    mScratch = ReserveTempBuffer(GetNumChannels(), GetMaxBufferSize(), kAudioTrackInletRendererBufferName);
+    return result;
+}
+
+void AudioTrackInletRenderer::CopyFrom(const AudioTrackInletRenderer& inOther)
+{
+    FixedLayoutGeneratorMixin::CopyFrom(inOther);
+    for (const Input& input : inOther.mInputs) {
+        if (input.mCached || input.mGenerator)
+            mInputs.emplace_back(CloneInput(input));
+    }
+    mScratch = inOther.mScratch;
+}
+
+ObjectKey AudioTrackInletRenderer::CloneInput(const Input& inInput) const
+{
+    // The tracks and sends come earlier in their group, and so have been cloned in this pass already.
+    if (inInput.mCached) {
+        if (ObjectKey clone = GetConstructor().GetClones().Find(inInput.mCached))
+            return clone;
+    }
+    return inInput.mGenerator ? inInput.mGenerator->Clone() : nullptr;
+}
+
+bool AudioTrackInletRenderer::IsStateful()
+{
+    return std::ranges::any_of(mInputs, [](const Input& inInput) {
+        auto* send = Brel::Find<IAudioProcessor>(inInput.mCached);
+        return (inInput.mGenerator && inInput.mGenerator->IsStateful()) || (send && send->IsStateful());
+    });
+}
+
+void AudioTrackInletRenderer::Prefetch(const PrefetchRange& inRange, bool inSynchronous)
+{
+    for (const Input& input : mInputs) {
+        if (!input.mCached)
+            input.mGenerator->Prefetch(inRange, inSynchronous);
+    }
+}
+
+void AudioTrackInletRenderer::GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse)
+{
+    if (!AcceptsBlock(outBuffer))
+        return;
+    ReplayPendingPrefetches();
+
+    for (const Input& input : mInputs) {
+        if (input.mCached) {
+            input.mCached->AddCachedAudio(outBuffer);
+        } else {
+            const StackAudioBufferLease scratch(*mScratch, outBuffer.GetBufferSize());
+            input.mGenerator->GetAudio(inStart, scratch.GetBuffer(), inReverse);
+            outBuffer += scratch.GetBuffer();
+        }
+    }
+}
+
+} // namespace Cx

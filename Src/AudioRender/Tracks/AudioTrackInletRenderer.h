@@ -1,0 +1,44 @@
+#pragma once
+
+#include "AudioRender/Context/FixedLayoutGeneratorMixin.h"
+
+namespace Cx {
+
+/// The sum of what is routed to a bus. It adds to its output, which the bus has cleared.
+class AudioTrackInletRenderer final
+    : public Brel::Implements<AudioTrackInletRenderer, FixedLayoutGeneratorMixin> {
+public:
+    /// Groups and clip tracks answer the same id, so it does not tell which of the three an object is.
+    static constexpr Brel::InterfaceID kInterfaceID{"0d922183-b1dc-40db-b22e-45784e166635"};
+
+    Result Init(const InterfaceRef<IAudioRenderContext>& inContext, FrameRate inRate,
+        const std::vector<ObjectKey>& inInputs, const AudioChannelLayout& inLayout);
+    void CopyFrom(const AudioTrackInletRenderer& inOther);
+
+    InterfaceRef<IAudioGenerator> Clone() override { return CreateCopy(*this); }
+    bool IsStateful() override;
+    void Preroll() override {}
+    void Prefetch(const PrefetchRange& inRange, bool inSynchronous) override;
+    void GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse) override;
+
+private:
+    /// A track is both, a send only the first, and any other input only the second. What is cached is
+    /// rendered and prefetched by the group, and only added here.
+    struct Input {
+        explicit Input(const ObjectKey& inObject)
+            : mCached(inObject)
+            , mGenerator(inObject)
+        {
+        }
+
+        InterfaceRef<ICachedAudioGenerator> mCached;
+        InterfaceRef<IAudioGenerator> mGenerator;
+    };
+
+    ObjectKey CloneInput(const Input& inInput) const;
+
+    std::vector<Input> mInputs;
+    TempBufferSlot mScratch = nullptr;
+};
+
+} // namespace Cx

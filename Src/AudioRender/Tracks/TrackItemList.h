@@ -1,0 +1,48 @@
+#pragma once
+
+#include <Cantrix/IAudioGenerator.h>
+#include <Cantrix/IAudioTrackRenderableItem.h>
+
+#include <optional>
+#include <span>
+
+namespace Cx {
+
+/// The items of a clip track, and the place among them that the last pull reached. Searches start there, so
+/// playing costs the same however many items there are.
+class TrackItemList {
+public:
+    struct Item {
+        InterfaceRef<IAudioTrackRenderableItem> mTimes;
+        InterfaceRef<IAudioGenerator> mGenerator; ///< the same object
+    };
+
+    /// Some frames that lie in one item, or in the gap before one.
+    struct Stretch {
+        const Item* mItem; ///< null in a gap
+        unsigned mFrames;  ///< at least 1
+    };
+
+    TrackItemList() = default;
+    explicit TrackItemList(const AudioTrackItemList& inItems);
+
+    TrackItemList Clone() const;
+
+    std::span<const Item> GetItems() const { return mItems; }
+
+    /// Moves to `inTime`, and gives the stretch of at most `inMaxFrames` that starts there; none past the
+    /// last item. There must be an item.
+    std::optional<Stretch> Seek(TickTime inTime, unsigned inMaxFrames, FrameRate inRate);
+
+    /// Gives each item its share of the range, in its own time. There must be an item.
+    void Prefetch(const PrefetchRange& inRange, bool inSynchronous) const;
+
+private:
+    /// The first item that ends after `inTime`; the count of items if there is none.
+    std::size_t Find(TickTime inTime) const;
+
+    std::vector<Item> mItems;
+    std::size_t mCurrentItem = 0; ///< never past the last
+};
+
+} // namespace Cx
