@@ -60,6 +60,24 @@ TEST(Lifecycle, InstallsItsOwnTimeScalerFactoryAndRemovesIt)
     });
 }
 
+TEST(Lifecycle, ReadsTheNestingLimitFromTheDebugDatabase)
+{
+    RunInOwnProcess([] {
+        Initialize();
+        EXPECT_EQ(GetMaxNestableSequenceInstances(), 200u);
+
+        const std::pair<const char*, unsigned> cases[]
+            = {{"12", 12}, {"abc", 0}, {"3", 3}, {"", 0}, {"99999999999", 0}, {"  7", 7}};
+        for (const auto& [text, limit] : cases) {
+            kelocore::debug::DebugDatabase::Instance().SetEntry("Zt.Cantrix.ComplexityBeforeRender", text);
+            Initialize();
+            EXPECT_EQ(GetMaxNestableSequenceInstances(), limit) << text;
+        }
+        Shutdown();
+        EXPECT_EQ(GetMaxNestableSequenceInstances(), 7u);
+    });
+}
+
 TEST(Lifecycle, ShutdownFinishesTheRunningRequestAndNotifiesNoWaitingOne)
 {
     RunInOwnProcess([] {
