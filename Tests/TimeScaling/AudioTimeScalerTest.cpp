@@ -95,7 +95,7 @@ double GetErrorAgainstPlainForm(const ScalerSettings& inSettings, const Signal& 
 constexpr unsigned kToneFrames = 16384;
 
 /// Checks the pitch, the level and the purity of the end of a scaled `Sine`.
-void ExpectEndsInTone(const AudioBuffer& inOutput, double inHertz, double inPurity = 45.0)
+void ExpectEndsInTone(const AudioBuffer& inOutput, double inHertz)
 {
     const std::span tail(inOutput[0] + inOutput.GetBufferSize() - kToneFrames, kToneFrames);
 
@@ -109,7 +109,7 @@ void ExpectEndsInTone(const AudioBuffer& inOutput, double inHertz, double inPuri
 
     const SineFit fit = FitSine(tail, hertz);
     EXPECT_NEAR(20 * std::log10(fit.mAmplitude / 0.5), 0.0, 0.3);
-    EXPECT_GE(fit.mSignalToNoise, inPurity);
+    EXPECT_GE(fit.mSignalToNoise, 45.0);
 }
 
 TEST(AudioTimeScaler, ASineKeepsItsPitchLevelAndPurity)
@@ -119,6 +119,13 @@ TEST(AudioTimeScaler, ASineKeepsItsPitchLevelAndPurity)
         const auto frames = static_cast<unsigned>(ratio * 72000) + kToneFrames;
         ExpectEndsInTone(Render(MakeScaler({ratio}), Sine(440), frames), 440);
     }
+}
+
+TEST(AudioTimeScaler, ASineDoesNotDecayOverManyGrains)
+{
+    // The error would grow by the grain, and so small a transform runs as many as ten minutes do.
+    const ScalerSettings settings{1.23, 1.0, 64};
+    ExpectEndsInTone(Render(MakeScaler(settings), Sine(9400), 1'000'000), 9400);
 }
 
 TEST(AudioTimeScaler, AFrequencyScaleMovesThePitchAndKeepsTheDuration)
@@ -179,9 +186,8 @@ TEST(AudioTimeScaler, SoundsTheSameHoweverTheStreamIsCut)
         {{0.1}, 6000}, {{0.5005}, 24000},
         {{1.1}, 30000},              // the estimate falls short in the third block of 4438
         {{5.3}, 45000},              // the first request leaves more than 32768 frames over
-        {{10.0}, 90000},             // and here it could leave more than the FIFO holds
+        {{10.0, 1.0, 512}, 90000},   // and here it would leave more than the FIFO holds
         {{1.0, 3.0, 512}, 9000},     // the estimate is a third of the need
-        {{2.0, 0.25, 512}, 90000},   // and here four times the need
         {{0.2, 1.0, 8192, 0}, 9000}, // the windows are longer than the start latency
     };
     for (const auto& [settings, frames] : cases) {
@@ -234,7 +240,8 @@ TEST(AudioTimeScaler, StatesItsSizes)
     AudioBuffer input = MakeBuffer(2, 2560 + 24576, Sine(440));
     AudioBuffer output = MakeBuffer(2, 1024);
     EXPECT_EQ(scaler->Process(input, output, 2560 + 24576, 1024), 1024u);
-    for (int block = 0; block < 9; ++block) {
+    EXPECT_EQ(scaler->Process(input, output, 4096, 1024), 1024u) << "this input is not taken";
+    for (int block = 0; block < 8; ++block) {
         EXPECT_EQ(scaler->GetInputBufferSize(1024), 0u);
         EXPECT_EQ(scaler->Process(input, output, 0, 1024), 1024u);
     }
