@@ -7,7 +7,7 @@ namespace Cx {
 /// Brings a channel's output to the level of its input, which moving the phases does not keep.
 ///
 /// The input is measured as it comes, ahead of the output, so a sound that follows silence is too loud at
-/// first. Renders are expected to keep that character.
+/// first. That is part of how this scaler sounds, and hosts depend on it.
 class LevelMatcher {
 public:
     /// The ratio is output duration over input duration.

@@ -72,8 +72,9 @@ void PhaseScaler::Measure(
 /// Replaces each measured phase by the scaled one.
 void PhaseScaler::Unwrap(const float* inMagnitudes, float* __restrict ioPhases)
 {
-    float* __restrict previousPhases = mPreviousPhases.Get();
-    std::uint32_t* __restrict scaledTurns = mScaledTurns.Get();
+    // For all the compiler knows, a store in the loop could change a member.
+    float* previousPhases = mPreviousPhases.Get();
+    std::uint32_t* scaledTurns = mScaledTurns.Get();
     const std::uint32_t scaledTurn = mScaledTurn;
     const float stretch = mStretch;
 
@@ -82,6 +83,8 @@ void PhaseScaler::Unwrap(const float* inMagnitudes, float* __restrict ioPhases)
         const float phase = Select(inMagnitudes[bin] != 0.0f, ioPhases[bin], previousPhases[bin]);
         const float step = phase - previousPhases[bin];
         previousPhases[bin] = phase;
+
+        // A step of more than half a turn is really the shorter one the other way round.
         scaledTurns[bin] += (scaledTurn & MaskOf(step <= -0.5f)) - (scaledTurn & MaskOf(step > 0.5f));
 
         const auto turns = static_cast<float>(static_cast<std::int32_t>(scaledTurns[bin]));

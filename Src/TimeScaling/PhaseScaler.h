@@ -17,8 +17,8 @@ class PhaseScaler {
 public:
     explicit PhaseScaler(const VocoderGeometry& inGeometry);
 
-    /// From the spectrum of the next analysis grain to that of its synthesis grain, of which the bins above
-    /// the highest that both have are left as they are. The work space holds an analysis spectrum and 2.
+    /// Makes a synthesis spectrum from the next analysis spectrum, and leaves alone the bins that only the
+    /// former has. The work space is that of the analysis transform.
     void Process(const float* inSpectrum, float* outSpectrum, float* ioWork);
 
 private:

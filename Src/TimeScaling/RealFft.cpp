@@ -34,7 +34,7 @@ struct Complex {
     Complex Conjugate() const { return {mReal, -mImaginary}; }
 };
 
-/// Complex numbers as two arrays of parts.
+/// Complex numbers as two arrays of parts. No function here is given two that overlap.
 struct SplitArray {
     float* __restrict mReal;
     float* __restrict mImaginary;
@@ -62,7 +62,7 @@ Complex At(const FftPlan::Twiddles& inTwiddles, std::size_t inIndex)
 
 /// Turns `kStride` interleaved transforms into four times as many, each a quarter as long.
 template <std::size_t kStride>
-[[gnu::noinline]] void RunRadix4Pass(SplitArray inFrom, SplitArray outTo, const FftPlan& inPlan)
+void RunRadix4Pass(SplitArray inFrom, SplitArray outTo, const FftPlan& inPlan)
 {
     const std::size_t quarter = inPlan.mSize / 8;
     for (std::size_t first = 0; first < quarter; first += kStride) {
@@ -127,12 +127,17 @@ void Unpack(SplitArray inPacked, float* __restrict outSamples, std::size_t inCou
     }
 }
 
-/// Parts the spectra of the even and of the odd samples, by their symmetry, and joins them into one.
-[[gnu::noinline]] void UnpackSpectrum(SplitArray inPacked, SplitArray outSpectrum, const FftPlan& inPlan)
+/// The two real bins share the first element of a split spectrum. This makes them, and also unmakes them.
+Complex SumAndDifference(Complex inParts)
+{
+    return {inParts.mReal + inParts.mImaginary, inParts.mReal - inParts.mImaginary};
+}
+
+/// Tells the spectra of the even and of the odd samples apart by their symmetry, and joins them into one.
+void UnpackSpectrum(SplitArray inPacked, SplitArray outSpectrum, const FftPlan& inPlan)
 {
     const std::size_t half = inPlan.mSize / 2;
-    outSpectrum.Set(
-        0, {inPacked[0].mReal + inPacked[0].mImaginary, inPacked[0].mReal - inPacked[0].mImaginary});
+    outSpectrum.Set(0, SumAndDifference(inPacked[0]));
     for (std::size_t k = 1; k < half; ++k) {
         const Complex mirror = inPacked[half - k].Conjugate();
         const Complex even = inPacked[k] + mirror;
@@ -144,14 +149,11 @@ void Unpack(SplitArray inPacked, float* __restrict outSamples, std::size_t inCou
 }
 
 /// The converse, with the inverse transform's scale.
-[[gnu::noinline]] void PackSpectrum(SplitArray inSpectrum, SplitArray outPacked, const FftPlan& inPlan)
+void PackSpectrum(SplitArray inSpectrum, SplitArray outPacked, const FftPlan& inPlan)
 {
     const std::size_t half = inPlan.mSize / 2;
     const float scale = 1.0f / static_cast<float>(inPlan.mSize);
-    outPacked.Set(0,
-        Complex{
-            inSpectrum[0].mReal + inSpectrum[0].mImaginary, inSpectrum[0].mReal - inSpectrum[0].mImaginary}
-            * scale);
+    outPacked.Set(0, SumAndDifference(inSpectrum[0]) * scale);
     for (std::size_t k = 1; k < half; ++k) {
         const Complex bin{inSpectrum.mReal[k], inSpectrum.mImaginary[half - k]};
         const Complex mirror{inSpectrum.mReal[half - k], -inSpectrum.mImaginary[k]};

@@ -25,6 +25,7 @@ Sums SumUp(const float* inSamples, int inFrames)
 
     int done = 0;
     for (; done + kLanes <= inFrames; done += kLanes) {
+        // Unrolled, this loop would be lost to the vectoriser.
 #pragma GCC unroll 1
         for (int lane = 0; lane < kLanes; ++lane)
             add(lane, inSamples[done + lane]);
