@@ -27,6 +27,9 @@
 #include <Cantrix/NestableSequenceLimit.h>
 
 // Channel mixing
+#include <Cantrix/AudioChannelMatrix.h>
+#include <Cantrix/AudioChannelMix.h>
+#include <Cantrix/PanProcessorType.h>
 
 // Resampling
 #include <Cantrix/AudioResamplerFactory.h>

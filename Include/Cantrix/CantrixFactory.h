@@ -2,6 +2,7 @@
 
 #include <Brel/AtomicValue.h>
 #include <Brel/ObjectPtr.h>
+#include <Cantrix/AudioChannelMatrix.h>
 #include <Cantrix/AudioClipSourceMap.h>
 #include <Cantrix/DelayDependency.h>
 #include <Cantrix/Host/IAudioFilter.h>
@@ -15,6 +16,7 @@
 #include <Cantrix/IAudioProcessor.h>
 #include <Cantrix/IAudioRenderContext.h>
 #include <Cantrix/IAudioTrackRenderableItem.h>
+#include <Cantrix/PanProcessorType.h>
 #include <Vq/ITimeTransform.h>
 
 #include <vector>
@@ -125,6 +127,11 @@ CANTRIX_API Result CreateAudioMeterRenderer(InterfaceRef<IAudioRenderContext> in
     const FrameRate& inRate, InterfaceRef<IAudioMeterSetter> inSetter,
     InterfaceRef<IAudioProcessor>* outProcessor);
 
+/// Routes the channels of a block anew. Each becomes the sum of those that feed it, and is silent if none
+/// does. An output above 31 gives `kResult_Unsupported`.
+CANTRIX_API Result CreateAudioChannelMatrixRenderer(InterfaceRef<IAudioRenderContext> inContext,
+    const FrameRate& inRate, const AudioChannelMatrix& inMatrix, InterfaceRef<IAudioProcessor>* outProcessor);
+
 /// Taps a clip track or a mix track for the inlets that name `inKey`. It belongs on a track, not on an item.
 ///
 /// @param inParams  A linear gain, and an off switch.
@@ -139,6 +146,37 @@ CANTRIX_API Result CreateAudioSendRenderer(InterfaceRef<IAudioRenderContext> inC
 /// The panner that leaves the signal as it is. The context is not used.
 CANTRIX_API Result CreateNoneAudioPanProcessorRenderer(InterfaceRef<IAudioRenderContext> inContext,
     const AudioChannelLayout& inLayout, InterfaceRef<IAudioPanProcessor>* outPanner);
+
+/// A panner by its law; `PanProcessorType` describes each. The types that need a matrix, and values that name
+/// none, give `kResult_Unsupported`.
+///
+/// @param inLiveFlag  What `CollectLiveParameters` reports with these parameters.
+/// @param inParams    Where the type has parameters, any other number of them is a contract report.
+CANTRIX_API Result CreateAudioPanProcessorRenderer(InterfaceRef<IAudioRenderContext> inContext,
+    const FrameRate& inRate, PanProcessorType inType, bool inLiveFlag, const AudioParameterList& inParams,
+    InterfaceRef<IAudioPanProcessor>* outPanner);
+
+/// A panner that routes: each output is the sum of the inputs that feed it, and is silent if none does.
+///
+/// @param inType         Mono, stereo or 5.1 to "16Channel", or `kPanProcessorType_MonoTo51`; any other gives
+///                       `kResult_Unsupported`. Mono to 5.1 does not heed the number of channels or the
+///                       values of its parameters, and reports an empty matrix at every block.
+/// @param inNumChannels  Of the output, from 0 to 32. The matrix's outputs beyond them are skipped.
+CANTRIX_API Result CreateDirectAudioPanProcessorRenderer(InterfaceRef<IAudioRenderContext> inContext,
+    const FrameRate& inRate, PanProcessorType inType, int inNumChannels, const AudioChannelMatrix& inMatrix,
+    bool inLiveFlag, const AudioParameterList& inParams, InterfaceRef<IAudioPanProcessor>* outPanner);
+
+/// A panner between any two layouts that only copies channels, whatever its parameters say. Outputs that get
+/// no copy hold zeros. The limit of 32 channels is left to its holder.
+///
+/// @param inMatrix  Counts only if it has as many entries as the narrower layout has channels. Each input
+/// then
+///                  goes to the lowest of its outputs, and of two inputs for one output the later wins. With
+///                  any other matrix, each channel keeps its index.
+CANTRIX_API Result CreateDefaultMultiChannelAudioPanProcessorRenderer(
+    InterfaceRef<IAudioRenderContext> inContext, const FrameRate& inRate, const AudioChannelMatrix& inMatrix,
+    bool inLiveFlag, const AudioParameterList& inParams, const AudioChannelLayout& inInputLayout,
+    const AudioChannelLayout& inOutputLayout, InterfaceRef<IAudioPanProcessor>* outPanner);
 
 // --- Items -------------------------------------------------------------------------------------------------
 

@@ -28,6 +28,7 @@ public:
     virtual bool IsPassThrough() = 0;
 
     /// The two buffers are distinct, have the same use size, and have at least the channels of their side.
+    /// Buffers that the panner cannot work with give a contract report, and silence.
     virtual void ProcessAudioData(const AudioBuffer& inBuffer, AudioBuffer& outBuffer) = 0;
 };
 

@@ -3,7 +3,20 @@
 #include "AudioRender/Items/AudioTransitionRenderer.h"
 #include "AudioRender/Items/RealtimeAudioClipTrackItemRenderer.h"
 #include "AudioRender/Items/TimeAlteredAudioClipTrackItemRenderer.h"
+#include "AudioRender/Panner/AudioPanner51To16Channel.h"
+#include "AudioRender/Panner/AudioPannerBalance.h"
+#include "AudioRender/Panner/AudioPannerChannelMap.h"
+#include "AudioRender/Panner/AudioPannerDefaultMultiChannel.h"
+#include "AudioRender/Panner/AudioPannerDownMixMixin.h"
+#include "AudioRender/Panner/AudioPannerMonoTo16Channel.h"
+#include "AudioRender/Panner/AudioPannerMonoTo51.h"
+#include "AudioRender/Panner/AudioPannerMonoTo51Direct.h"
+#include "AudioRender/Panner/AudioPannerMonoToStereo.h"
 #include "AudioRender/Panner/AudioPannerNone.h"
+#include "AudioRender/Panner/AudioPannerStereoTo16Channel.h"
+#include "AudioRender/Panner/AudioPannerStereoTo51.h"
+#include "AudioRender/Panner/AudioPannerStereoToStereo.h"
+#include "AudioRender/Processors/AudioChannelMatrixRenderer.h"
 #include "AudioRender/Processors/AudioFaderRenderer.h"
 #include "AudioRender/Processors/AudioFilterRenderer.h"
 #include "AudioRender/Processors/AudioMeterRenderer.h"
@@ -107,6 +120,12 @@ Result CreateAudioMeterRenderer(InterfaceRef<IAudioRenderContext> inContext, con
     return CreateAndInit<AudioMeterRenderer>(outProcessor, inContext, inSetter);
 }
 
+Result CreateAudioChannelMatrixRenderer(InterfaceRef<IAudioRenderContext> inContext, const FrameRate& inRate,
+    const AudioChannelMatrix& inMatrix, InterfaceRef<IAudioProcessor>* outProcessor)
+{
+    return CreateAndInit<AudioChannelMatrixRenderer>(outProcessor, inContext, inRate, inMatrix);
+}
+
 Result CreateAudioSendRenderer(InterfaceRef<IAudioRenderContext> inContext, const FrameRate& inRate,
     InterfaceRef<Brel::BrelUnknown> inKey, const AudioParameterList& inParams,
     InterfaceRef<IAudioPanProcessor> inPanner, InterfaceRef<IAudioProcessor>* outProcessor)
@@ -118,6 +137,73 @@ Result CreateNoneAudioPanProcessorRenderer(InterfaceRef<IAudioRenderContext>,
     const AudioChannelLayout& inLayout, InterfaceRef<IAudioPanProcessor>* outPanner)
 {
     return CreateAndInit<AudioPannerNone>(outPanner, inLayout);
+}
+
+Result CreateAudioPanProcessorRenderer(InterfaceRef<IAudioRenderContext> inContext, const FrameRate& inRate,
+    PanProcessorType inType, bool inLiveFlag, const AudioParameterList& inParams,
+    InterfaceRef<IAudioPanProcessor>* outPanner)
+{
+    const auto passThrough = [&](Vq::AudioChannelType inChannelType) {
+        return CreateAndInit<AudioPannerNone>(outPanner, GetStandardChannelLayout(inChannelType));
+    };
+
+    switch (inType) {
+    case kPanProcessorType_NoneDefault:
+    case kPanProcessorType_NoneMono: return passThrough(Vq::kAudioChannelType_Mono);
+    case kPanProcessorType_NoneStereo: return passThrough(Vq::kAudioChannelType_Stereo);
+    case kPanProcessorType_None51: return passThrough(Vq::kAudioChannelType_51);
+    case kPanProcessorType_None16Channel: return passThrough(Vq::kAudioChannelType_16Channel);
+    case kPanProcessorType_StereoToStereo:
+        return CreateAndInit<AudioPannerStereoToStereo>(outPanner, inContext, inRate, inLiveFlag, inParams);
+    case kPanProcessorType_MonoToStereo:
+        return CreateAndInit<AudioPannerMonoToStereo>(outPanner, inContext, inRate, inLiveFlag, inParams);
+    case kPanProcessorType_MonoTo51:
+        return CreateAndInit<AudioPannerMonoTo51>(outPanner, inContext, inRate, inLiveFlag, inParams);
+    case kPanProcessorType_StereoTo51:
+        return CreateAndInit<AudioPannerStereoTo51>(outPanner, inContext, inRate, inLiveFlag, inParams);
+    case kPanProcessorType_16ChannelBalance:
+    case kPanProcessorType_Balance:
+        return CreateAndInit<AudioPannerBalance>(outPanner, inContext, inRate, inLiveFlag, inParams);
+    case kPanProcessorType_StereoToMono:
+        return CreateAndInit<AudioPannerStereoToMono>(outPanner, inContext, inRate);
+    case kPanProcessorType_51ToMono: return CreateAndInit<AudioPanner51ToMono>(outPanner, inContext, inRate);
+    case kPanProcessorType_51ToStereo:
+        return CreateAndInit<AudioPanner51ToStereo>(outPanner, inContext, inRate);
+    case kPanProcessorType_16ChannelToMono:
+        return CreateAndInit<AudioPannerChannelMap>(outPanner, inContext, inRate, Vq::kAudioChannelType_Mono);
+    case kPanProcessorType_16ChannelTo51:
+        return CreateAndInit<AudioPannerChannelMap>(outPanner, inContext, inRate, Vq::kAudioChannelType_51);
+    default: return kResult_Unsupported;
+    }
+}
+
+Result CreateDirectAudioPanProcessorRenderer(InterfaceRef<IAudioRenderContext> inContext,
+    const FrameRate& inRate, PanProcessorType inType, int inNumChannels, const AudioChannelMatrix& inMatrix,
+    bool inLiveFlag, const AudioParameterList& inParams, InterfaceRef<IAudioPanProcessor>* outPanner)
+{
+    switch (inType) {
+    case kPanProcessorType_MonoTo51:
+        return CreateAndInit<AudioPannerMonoTo51Direct>(
+            outPanner, inContext, inRate, inMatrix, inLiveFlag, inParams);
+    case kPanProcessorType_MonoTo16Channel:
+        return CreateAndInit<AudioPannerMonoTo16Channel>(
+            outPanner, inContext, inRate, inNumChannels, inMatrix, inLiveFlag, inParams);
+    case kPanProcessorType_StereoTo16Channel:
+        return CreateAndInit<AudioPannerStereoTo16Channel>(
+            outPanner, inContext, inRate, inNumChannels, inMatrix, inLiveFlag, inParams);
+    case kPanProcessorType_51To16Channel:
+        return CreateAndInit<AudioPanner51To16Channel>(outPanner, inContext, inRate, inNumChannels, inMatrix);
+    default: return kResult_Unsupported;
+    }
+}
+
+Result CreateDefaultMultiChannelAudioPanProcessorRenderer(InterfaceRef<IAudioRenderContext> inContext,
+    const FrameRate& inRate, const AudioChannelMatrix& inMatrix, bool inLiveFlag,
+    const AudioParameterList& inParams, const AudioChannelLayout& inInputLayout,
+    const AudioChannelLayout& inOutputLayout, InterfaceRef<IAudioPanProcessor>* outPanner)
+{
+    return CreateAndInit<AudioPannerDefaultMultiChannel>(
+        outPanner, inContext, inRate, inMatrix, inLiveFlag, inParams, inInputLayout, inOutputLayout);
 }
 
 Result CreateRealtimeAudioClipTrackItemRenderer(InterfaceRef<IAudioRenderContext> inContext,

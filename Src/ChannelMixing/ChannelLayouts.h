@@ -5,6 +5,14 @@
 
 namespace Cx {
 
+/// Where each channel lies in the standard 5.1 layout. Stereo is the first two.
+inline constexpr unsigned kChannel_Left = 0;
+inline constexpr unsigned kChannel_Right = 1;
+inline constexpr unsigned kChannel_Centre = 2;
+inline constexpr unsigned kChannel_Lfe = 3;
+inline constexpr unsigned kChannel_LeftSurround = 4;
+inline constexpr unsigned kChannel_RightSurround = 5;
+
 /// The standard layout of a kind; empty for a value that names none.
 const AudioChannelLayout& GetStandardChannelLayout(Vq::AudioChannelType inType);
 

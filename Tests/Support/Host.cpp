@@ -127,9 +127,33 @@ Processor Host::Send(const Unknown& inKey, const AudioParameterList& inParams, c
         CreateAudioSendRenderer, inKey, inParams, inPanner ? inPanner : PassThrough());
 }
 
+Processor Host::Matrix(const AudioChannelMatrix& inMatrix)
+{
+    return Build<IAudioProcessor>(CreateAudioChannelMatrixRenderer, inMatrix);
+}
+
 Panner Host::PassThrough(unsigned inNumChannels)
 {
     return Create<IAudioPanProcessor>(CreateNoneAudioPanProcessorRenderer, mContext, Layout(inNumChannels));
+}
+
+Panner Host::Pan(PanProcessorType inType, const AudioParameterList& inParams)
+{
+    return Build<IAudioPanProcessor>(CreateAudioPanProcessorRenderer, inType, true, inParams);
+}
+
+Panner Host::Route(PanProcessorType inType, int inNumChannels, const AudioChannelMatrix& inMatrix,
+    const AudioParameterList& inParams)
+{
+    return Build<IAudioPanProcessor>(
+        CreateDirectAudioPanProcessorRenderer, inType, inNumChannels, inMatrix, true, inParams);
+}
+
+Panner Host::Convert(
+    unsigned inFrom, unsigned inTo, const AudioChannelMatrix& inMatrix, const AudioParameterList& inParams)
+{
+    return Build<IAudioPanProcessor>(CreateDefaultMultiChannelAudioPanProcessorRenderer, inMatrix, true,
+        inParams, Layout(inFrom), Layout(inTo));
 }
 
 Generator Host::RealtimeItem(const Generator& inSource, const ItemOptions& inOptions)

@@ -93,7 +93,16 @@ public:
     Processor Tap(const InterfaceRef<Meter>& inMeter);
     Processor Send(
         const Unknown& inKey, const AudioParameterList& inParams = {}, const Panner& inPanner = {});
+    Processor Matrix(const AudioChannelMatrix& inMatrix);
+
     Panner PassThrough(unsigned inNumChannels = 2);
+    Panner Pan(PanProcessorType inType, const AudioParameterList& inParams = {});
+    Panner Route(PanProcessorType inType, int inNumChannels, const AudioChannelMatrix& inMatrix,
+        const AudioParameterList& inParams = {});
+
+    /// The panner that only copies, between the standard layouts of so many channels.
+    Panner Convert(unsigned inFrom, unsigned inTo, const AudioChannelMatrix& inMatrix = {},
+        const AudioParameterList& inParams = {});
 
     Generator RealtimeItem(const Generator& inSource, const ItemOptions& inOptions = {});
     Generator TimeAlteredItem(

@@ -4,6 +4,7 @@
 
 #include <Brel/Implements.h>
 #include <Cantrix/IAudioPanProcessor.h>
+#include <kelocore/Contract.h>
 
 namespace Cx {
 
@@ -21,15 +22,45 @@ public:
 
 protected:
     struct Side {
+        Side() = default;
+
+        Side(Vq::AudioChannelType inType, const AudioChannelLayout& inLayout)
+            : mType(inType == Vq::kAudioChannelType_Invalid ? Vq::kAudioChannelType_Unknown : inType)
+            , mLayout(inLayout)
+        {
+        }
+
+        // Either one is enough to name a side.
+        Side(Vq::AudioChannelType inType)
+            : Side(inType, GetStandardChannelLayout(inType))
+        {
+        }
+        Side(const AudioChannelLayout& inLayout)
+            : Side(ChannelTypeFromLayout(inLayout), inLayout)
+        {
+        }
+
         Vq::AudioChannelType mType = Vq::kAudioChannelType_Unknown;
         AudioChannelLayout mLayout;
-
-        static Side Of(const AudioChannelLayout& inLayout)
-        {
-            const Vq::AudioChannelType type = ChannelTypeFromLayout(inLayout);
-            return {type == Vq::kAudioChannelType_Invalid ? Vq::kAudioChannelType_Unknown : type, inLayout};
-        }
     };
+
+    void SetSides(const Side& inInput, const Side& inOutput)
+    {
+        mInput = inInput;
+        mOutput = inOutput;
+    }
+
+    /// The check of a panner that works over the input's use size.
+    static bool HaveSameLength(const AudioBuffer& inBuffer, const AudioBuffer& inOutput)
+    {
+        return KELO_EXPECTS(inBuffer.GetBufferSize() == inOutput.GetBufferSize());
+    }
+
+    /// The check of a panner that works over the output's.
+    static bool FillsOutput(const AudioBuffer& inBuffer, const AudioBuffer& inOutput)
+    {
+        return KELO_EXPECTS(inBuffer.GetBufferSize() >= inOutput.GetBufferSize());
+    }
 
     Side mInput;
     Side mOutput;

@@ -14,11 +14,11 @@ public:
 
     Result Init(const AudioChannelLayout& inLayout)
     {
-        mInput = mOutput = Side::Of(inLayout);
+        SetSides(inLayout, inLayout);
         return kResult_Success;
     }
 
-    void CopyFrom(const AudioPannerNone& inOther) { mInput = mOutput = inOther.mInput; }
+    void CopyFrom(const AudioPannerNone& inOther) { SetSides(inOther.mInput, inOther.mOutput); }
 
     InterfaceRef<IAudioPanProcessor> Clone(const FrameRate&, unsigned) override { return CreateCopy(*this); }
     bool IsPassThrough() override { return true; }
