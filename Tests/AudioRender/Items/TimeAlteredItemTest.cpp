@@ -1,0 +1,136 @@
+#include "Support/ContractRecorder.h"
+#include "Support/Host.h"
+
+namespace Cx::Testing {
+namespace {
+
+constexpr HostOptions kExport{.mMaxBlock = 512, .mRealtime = false, .mInterval = 100};
+
+TEST(TimeAlteredItem, MovesThePitchOnlyByWhatTheTimeScalerLeaves)
+{
+    struct Case {
+        double mSpeed, mTimeScalerSpeed, mHertz;
+    };
+    for (const Case& test :
+        {Case{2, 0, 880}, {1, 0, 440}, {0.1, 0, 44}, {2, 2, 440}, {0.5, 0.5, 440}, {2, 1.25, 704}}) {
+        Host host(kExport);
+        const auto source = Brel::MakeRef<Source>(1, Sine(440, 0.25));
+        const Generator item = host.TimeAlteredItem(host.Play(source),
+            {.mPanner = host.Pan(kPanProcessorType_MonoToStereo, {Fixed(1)}), .mSpeed = test.mSpeed},
+            {.mTimeScalerSpeed = test.mTimeScalerSpeed});
+        const Generator track = host.ClipTrack(host.RealtimeItem(item, {.mPanner = host.PassThrough()}));
+
+        const AudioBuffer out = Pull(track, 0, 40000, {.mBlocks = {512, 300}});
+        const SineFit fit = FitSine(std::span(out[1], 40000).last(8192), test.mHertz);
+        EXPECT_NEAR(fit.mAmplitude, 0.25, 0.02) << test.mSpeed << " of which " << test.mTimeScalerSpeed;
+        EXPECT_GT(fit.mSignalToNoise, 35) << test.mSpeed << " of which " << test.mTimeScalerSpeed;
+        EXPECT_EQ(SamplesOf(out, 0), std::vector<float>(40000));
+
+        std::int64_t next = 0;
+        for (const auto& [first, frames] : source->mReads.Take()) {
+            EXPECT_EQ(std::exchange(next, first + frames), first);
+            EXPECT_LE(frames, 512);
+        }
+    }
+}
+
+TEST(TimeAlteredItem, ChangesTheDuration)
+{
+    // A burst of 20000 frames.
+    const Signal burst = [](unsigned inChannel, auto inFrame) {
+        return inFrame < 20000 ? Sine(440)(inChannel, inFrame) : 0;
+    };
+    for (const double timeScalerSpeed : {0.0, 2.0, 1.25}) {
+        Host host(kExport);
+        const auto out
+            = SamplesOf(Pull(host.TimeAlteredItem(host.Play(1, burst), {.mSpeed = 2}, {timeScalerSpeed}), 0,
+                20000, {.mBlocks = {512}}));
+        const auto lastLoud
+            = std::find_if(out.rbegin(), out.rend(), [](float inSample) { return inSample > 0.25f; });
+        EXPECT_NEAR(out.rend() - lastLoud, 10000, 700) << timeScalerSpeed;
+    }
+}
+
+TEST(TimeAlteredItem, HasRoomForTheLargestRequest)
+{
+    // Short of room, the resampler would hear silence in place of the input that it misses.
+    for (const auto& [speed, timeScalerSpeed] : {std::pair{8.0, 0.0}, {10.0, 0.0}, {10.0, 0.7}}) {
+        Host host({.mMaxBlock = 8192, .mRealtime = false});
+        const Generator item
+            = host.TimeAlteredItem(host.Play(1, Sine(100, 0.25)), {.mSpeed = speed}, {timeScalerSpeed});
+        const auto out = SamplesOf(Pull(item, 0, 3 * 8192, {.mBlocks = {8192}}));
+        EXPECT_GT(FitSine(std::span(out).subspan(6000), 100 * speed / (timeScalerSpeed ? timeScalerSpeed : 1))
+                      .mSignalToNoise,
+            20)
+            << speed;
+    }
+}
+
+TEST(TimeAlteredItem, PlaysAReversedClipFromItsEndIntoSilence)
+{
+    Host host(kExport);
+    const Signal rising = [](auto, auto inFrame) { return inFrame / 20000.0f + 0.25f; };
+    const Generator item
+        = host.TimeAlteredItem(host.Play(1, rising), {}, {.mReversed = true, .mClipEnd = 10000});
+    const auto out = SamplesOf(Pull(item, 0, 12000, {.mBlocks = {512}}));
+    for (const int frame : {1000, 5000, 9000})
+        EXPECT_NEAR(out[frame], rising(0, 10000 - frame), 0.01);
+    EXPECT_EQ(out[11000], 0.0f);
+}
+
+TEST(TimeAlteredItem, StartsEarlyOnceAndThenIgnoresTheTime)
+{
+    Host host(kExport);
+    const auto source = Brel::MakeRef<Source>();
+    const Generator leaf = host.Play(source);
+    InterfaceRef<IOffsetablePreview>(leaf)->AddOffset(Frames(-5000));
+    const Generator item = host.TimeAlteredItem(leaf, {.mSpeed = 2, .mOffset = -30});
+    for (const int time : {-70, -900, 12345})
+        Pull(item, time, 512);
+
+    std::int64_t next = 5000 - 200;
+    for (const auto& [first, frames] : source->mReads.Take())
+        EXPECT_EQ(std::exchange(next, first + frames), first);
+}
+
+TEST(TimeAlteredItem, RunsItsAutomationAtTheTimeScalersSpeed)
+{
+    Host host(kExport);
+    const auto gain = Fixed(1);
+    const Generator item = host.TimeAlteredItem(
+        host.Play(), {.mEffects = {host.Fader({gain})}, .mSpeed = 2}, {.mTimeScalerSpeed = 1});
+    Pull(item, 0, 512);
+    const auto evaluations = gain->mClones.at(0)->mEvaluations.Take();
+    ASSERT_GT(evaluations.size(), 20u);
+    for (std::size_t i = 0; i < evaluations.size(); ++i)
+        EXPECT_EQ(evaluations[i], static_cast<std::int64_t>(i) * 50);
+}
+
+TEST(TimeAlteredItem, IsSilentAtASpeedOutOfRange)
+{
+    Host host(kExport);
+    for (const double speed : {0.099, 10.01, -1.0, double{kPoison}}) {
+        const AudioBuffer out = Pull(host.TimeAlteredItem(host.Play(6), {.mSpeed = speed}), 0, 8);
+        EXPECT_TRUE(out.IsZero());
+        EXPECT_EQ(out.GetNumChannels(), 6u);
+    }
+}
+
+TEST(TimeAlteredItem, IsReportedInARealtimeContextAndNeedsAFactoryToScale)
+{
+    Host host;
+    const ContractRecorder recorder;
+    EXPECT_FALSE(host.TimeAlteredItem(host.Play(), {.mSpeed = 2})->Clone());
+    EXPECT_EQ(recorder.Describe(),
+        std::vector<std::string>{
+            "Cx::TimeAlteredAudioClipTrackItemRenderer::Init:135 GetIsRealtime() == false"});
+    EXPECT_EQ(recorder.GetReports().at(0).mCode, 26);
+
+    const auto factory = GetAudioTimeScalerFactory();
+    SetAudioTimeScalerFactory(nullptr);
+    EXPECT_THROW(host.TimeAlteredItem(host.Play(), {.mSpeed = 2}, {2.0}), Brel::NullInterfaceException);
+    SetAudioTimeScalerFactory(factory);
+}
+
+} // namespace
+} // namespace Cx::Testing

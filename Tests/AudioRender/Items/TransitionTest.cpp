@@ -1,0 +1,78 @@
+#include "Support/Host.h"
+
+namespace Cx::Testing {
+namespace {
+
+Generator Fade(
+    Host& ioHost, const Generator& inOutgoing, const Generator& inIncoming, std::int64_t inDuration = 128)
+{
+    // The outgoing side plays from its frame 20, and the incoming one from its frame 5.
+    return ioHost.Build(CantrixFactory::CreateAudioTransitionRenderer, Brel::MakeRef<LinearFade>(),
+        inOutgoing, inIncoming, Frames(10), Frames(25), Frames(30), Frames(inDuration));
+}
+
+Signal Faded(Signal inOutgoing, Signal inIncoming)
+{
+    return [=](unsigned inChannel, std::int64_t inFrame) {
+        const float progress = inFrame / 128.0f;
+        return (1 - progress) * inOutgoing(inChannel, inFrame + 20)
+            + progress * inIncoming(inChannel, inFrame + 5);
+    };
+}
+
+TEST(Transition, FollowsItsCurveAcrossBlockEdgesInBothDirections)
+{
+    Host host;
+    const Generator fade = Fade(host, host.Play(2, Noise(1)), host.Play(2, Noise(2)));
+    const Signal expected = Faded(Noise(1), Noise(2));
+    for (const Generator& generator : {fade, fade->Clone(), host.ClipTrack(fade)}) {
+        EXPECT_TRUE(Holds(Pull(generator, 0, 128, {.mBlocks = {64, 7, 0, 1}}), expected, 1e-6f));
+        EXPECT_TRUE(Holds(
+            Pull(generator, 0, 128, {.mReverse = true, .mBlocks = {50}}), BackFrom(128, expected), 1e-6f));
+    }
+}
+
+TEST(Transition, FadesFromAndToSilence)
+{
+    Host host;
+    const Generator nothing(CreateSilentAudioTrackRenderableItem(kTime_Zero, kTime_Max, kRate));
+    EXPECT_TRUE(
+        Holds(Pull(Fade(host, nothing, host.Play(2, Noise(1))), 0, 64), Faded(kSilence, Noise(1)), 1e-6f));
+    EXPECT_TRUE(
+        Holds(Pull(Fade(host, host.Play(2, Noise(1)), nothing), 0, 64), Faded(Noise(1), kSilence), 1e-6f));
+    EXPECT_TRUE(Pull(Fade(host, nothing, nothing), 0, 64, {.mNumChannels = 2}).IsZero());
+}
+
+TEST(Transition, MixesSidesOfAnyWidthIntoAnyOutput)
+{
+    const auto first = [](unsigned inCount, Signal inSignal) -> Signal {
+        return [=](unsigned inChannel, auto inFrame) {
+            return inChannel < inCount ? inSignal(inChannel, inFrame) : 0;
+        };
+    };
+    for (const auto& [outgoing, incoming] : {std::pair{2u, 6u}, {6u, 2u}, {1u, 2u}, {2u, 1u}}) {
+        Host host;
+        const Generator fade
+            = Fade(host, host.Play(outgoing, Noise(1)), host.RealtimeItem(host.Play(incoming, Noise(2))));
+        for (const unsigned width : {2u, 8u})
+            EXPECT_TRUE(Holds(Pull(fade, 0, 64, {.mNumChannels = width}),
+                Faded(first(outgoing, Noise(1)), first(incoming, Noise(2))), 1e-6f));
+    }
+}
+
+TEST(Transition, IsOverAtOnceWithoutADuration)
+{
+    Host host;
+    EXPECT_TRUE(Holds(Pull(Fade(host, host.Play(), host.Play(), 0), 0, 8), From(5)));
+}
+
+TEST(Transition, PrefetchesBothSidesAtTheirOwnTimes)
+{
+    Host host;
+    const auto source = Brel::MakeRef<Source>();
+    Fade(host, host.Play(source), host.Play(source))->Prefetch({Frames(100), Frames(110)}, false);
+    EXPECT_EQ(source->mPrefetches.Take(), (Spans{{120, 10}, {105, 10}}));
+}
+
+} // namespace
+} // namespace Cx::Testing

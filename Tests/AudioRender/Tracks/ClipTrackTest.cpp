@@ -1,0 +1,116 @@
+#include "Support/Host.h"
+
+namespace Cx::Testing {
+namespace {
+
+/// Frames 10 to 29 play a source from its frame 5, and frames 40 to 49 another, doubled, from its start.
+float Edit(unsigned inChannel, std::int64_t inFrame)
+{
+    if (inFrame >= 10 && inFrame < 30)
+        return Position(inChannel, inFrame - 5);
+    return inFrame >= 40 && inFrame < 50 ? 2 * Position(inChannel, inFrame - 40) : 0.0f;
+}
+
+TEST(ClipTrack, PlaysItsItemsAtTheirOwnTimesHoweverItIsPulled)
+{
+    Host host;
+    const Item first = Place(host.RealtimeItem(host.Play()), 10, 30, 5);
+    const Item second = Place(host.Play(2, Scaled(2)), 40, 50, 40);
+    const Item empty = CreateSilentAudioTrackRenderableItem(Frames(10), Frames(10), kRate);
+    const Item tail = CreateSilentAudioTrackRenderableItem(Frames(50), kTime_Max, kRate);
+
+    // With a filler from the beginning of time, and with nothing before the first clip.
+    for (const Generator& track :
+        {host.ClipTrack({empty, first, second}), host.BareTrack({first, second, tail})}) {
+        for (const std::vector<unsigned>& blocks : {std::vector{64u}, {1}, {7, 0, 23}}) {
+            EXPECT_TRUE(Holds(Pull(track, -4, 64, {.mBlocks = blocks}), From(-4, Edit)));
+            EXPECT_TRUE(
+                Holds(Pull(track, -4, 64, {.mReverse = true, .mBlocks = blocks}), BackFrom(60, Edit)));
+        }
+    }
+}
+
+TEST(ClipTrack, GivesAFrameThatStraddlesACutToTheNearerItem)
+{
+    Host host;
+    const Generator track
+        = host.ClipTrack({Place(host.Play(2, Constant(1)), 0, 4), Place(host.Play(2, Constant(2)), 4, 99)});
+    for (const auto& [fraction, cut] : {std::pair{0.25, 4}, {0.75, 3}}) {
+        AudioBuffer out = MakeBuffer(2, 8);
+        track->GetAudio(Frames(1) * fraction, out, false);
+        EXPECT_TRUE(Holds(out, [cut = cut](auto, auto inFrame) { return inFrame < cut ? 1 : 2; }));
+    }
+}
+
+TEST(ClipTrack, IsSilentPastItsLastItemAndComesBack)
+{
+    Host host;
+    const auto source = Brel::MakeRef<Source>();
+    const Generator track = host.BareTrack({Place(host.Play(source), 0, 20)});
+    EXPECT_TRUE(Pull(track, 16, 8).IsZero());
+    track->Prefetch({Frames(2), Frames(99)}, false);
+    EXPECT_EQ(source->mPrefetches.Take(), (Spans{{2, 18}}));
+    EXPECT_TRUE(Holds(Pull(track, 12, 8), From(12)));
+}
+
+TEST(ClipTrack, IsSilentWithNoItemsOrTwo)
+{
+    Host host;
+    const auto source = Brel::MakeRef<Source>();
+    for (const AudioTrackItemList& items :
+        {AudioTrackItemList(), {Place(host.Play(source), 0, 9), Place(host.Play(source), 9, 99)}}) {
+        host.BareTrack(items)->Prefetch({kTime_Zero, Frames(8)}, false);
+        EXPECT_TRUE(Pull(host.BareTrack(items), 0, 8).IsZero());
+    }
+    EXPECT_EQ(source->mPrefetches.Take(), Spans());
+}
+
+TEST(ClipTrack, CutsAPrefetchAtItsItems)
+{
+    Host host;
+    const auto source = Brel::MakeRef<Source>();
+    const Generator track = host.BareTrack({Place(host.Play(source), 10, 20, -100),
+        Place(host.Play(source), 20, 30, -200), Place(host.Play(source), 40, 50, -300)});
+    Pull(track, 45, 1);
+    const std::pair<Span, Spans> cases[] = {{{42, 44}, {{342, 2}}},
+        {{0, 45}, {{110, 10}, {220, 10}, {340, 5}}}, {{25, 35}, {{225, 5}}}, {{31, 39}, {}}, {{50, 60}, {}}};
+    for (const auto& [range, expected] : cases) {
+        track->Prefetch({Frames(range.first), Frames(range.second)}, false);
+        EXPECT_EQ(source->mPrefetches.Take(), expected);
+    }
+}
+
+TEST(ClipTrack, IsReplacedBySilenceOnlyIfItCanNeverBeHeard)
+{
+    const auto isReplaced = [](bool inRealtime, const Keyframes& inOff, bool inSends) {
+        Host host({.mRealtime = inRealtime});
+        AudioProcessorList processors{host.Fader({Fixed(1)}), host.Fader({Fixed(1), Automated(inOff)})};
+        if (inSends)
+            processors.push_back(host.Send({}));
+        return !Brel::Find<IAudioRecordCompletion>(host.ClipTrack(host.Play(), {.mProcessors = processors}));
+    };
+    EXPECT_TRUE(isReplaced(false, {{0, 1}}, false));
+    EXPECT_FALSE(isReplaced(true, {{0, 1}}, false));
+    EXPECT_FALSE(isReplaced(false, {{0, 1}}, true));
+    EXPECT_FALSE(isReplaced(false, {{0, 1}, {500, 0}}, false));
+}
+
+TEST(TrackItem, IsAlignedToFrames)
+{
+    const TickTime third = Frames(1) * (1 / 3.0);
+    const std::tuple<TickTime, TickTime, std::int64_t, unsigned> cases[]
+        = {{Frames(2) + third, Frames(9) - third, 9, 7}, {Frames(2), Frames(2), 2, 1},
+            {Frames(2), Frames(1), 1, 0xFFFFFFFF}, {Frames(2), Frames(1ll << 33), 1ll << 33, 0xFFFFFFFF}};
+    for (const auto& [start, end, endFrame, count] : cases) {
+        const Item item(Generator(CreateSilentAudioTrackRenderableItem(start, end, kRate))->Clone());
+        EXPECT_TRUE(IsSilentAudioTrackRenderableItem(item));
+        EXPECT_EQ(item->GetOrigin(), Frames(2));
+        EXPECT_EQ(item->GetEnd(), Frames(endFrame));
+        EXPECT_EQ(item->GetFrameCount(), count);
+    }
+    EXPECT_FALSE(IsSilentAudioTrackRenderableItem(nullptr));
+    EXPECT_FALSE(IsSilentAudioTrackRenderableItem(Item(Host().Play())));
+}
+
+} // namespace
+} // namespace Cx::Testing

@@ -1,0 +1,237 @@
+#include "Support/ContractRecorder.h"
+#include "Support/Host.h"
+
+namespace Cx::Testing {
+namespace {
+
+using namespace CantrixFactory;
+using Lines = std::vector<std::string>;
+
+TEST(TrackGroup, SumsTracksBusesAndPlainGenerators)
+{
+    Host host;
+    const auto key = Brel::MakeRef<Key>();
+    const auto source = Brel::MakeRef<Source>();
+    const Generator byKey = host.ClipTrack(host.Play(source), {.mKey = key});
+    const Generator direct = host.ClipTrack(host.Play(2, Scaled(2)));
+    const Generator bus = host.Bus({key, direct}, {.mProcessors = {host.Fader({Fixed(2)})}});
+    const Generator group
+        = host.Group({{byKey}, {direct}, {bus}, {host.Bus({bus, key, host.Play(2, Scaled(8))})}});
+
+    EXPECT_TRUE(Holds(Pull(group, 0, 100, {.mBlocks = {64, 3}}), Scaled(15)));
+    EXPECT_TRUE(
+        Holds(Pull(group, 0, 100, {.mReverse = true, .mBlocks = {64, 3}}), BackFrom(100, Scaled(15))));
+    EXPECT_EQ(source->mReads.Take().size(), 6u) << "A track is rendered once, however many buses it feeds.";
+}
+
+TEST(TrackGroup, ShiftsItsTracksAndWrapsAllButTheLastAtTheTopLoop)
+{
+    struct Case {
+        bool mNested;
+        std::uint8_t mDirection;
+        std::int64_t mPulled, mRead;
+    };
+    for (const Case& test : {Case{false, 1, 194, 199}, {false, 1, 195, 100}, {false, 1, 400, 305},
+             {false, 0, 96, 101}, {false, 0, 95, 200}, {true, 1, 195, 200}}) {
+        Host host;
+        host.mPrefetcher = {.mRanges = {},
+            .mLoopStart = Frames(100),
+            .mLoopEnd = Frames(200),
+            .mLoopActive = true,
+            .mLoopDirection = test.mDirection};
+        if (test.mNested)
+            host.mContext->DescendIteration();
+        const auto source = Brel::MakeRef<Source>();
+        const Generator group
+            = host.Group({{host.ClipTrack(host.Play(source)), {0}, 5}, {host.Play(source), {}, 7}});
+
+        Pull(group, test.mPulled, 4);
+        EXPECT_EQ(source->mReads.Take(), (Spans{{test.mRead, 4}, {test.mPulled + 7, 4}}));
+        group->Prefetch({Frames(195), Frames(205)}, false);
+        EXPECT_EQ(source->mPrefetches.Take(), (Spans{{200, 10}, {202, 10}}));
+    }
+}
+
+TEST(TrackGroup, PrerollsItsLongestOffsetOnlyWhenNested)
+{
+    Host host({.mStartFrame = 1000});
+    const auto source = Brel::MakeRef<Source>();
+    const auto build = [&] {
+        return host.Group({{host.ClipTrack(host.Play(source))}, {host.Bus({}), {0}, 100}});
+    };
+
+    build()->Preroll();
+    EXPECT_EQ(source->mReads.Take(), Spans());
+    host.Nested(build)->Preroll();
+    EXPECT_EQ(source->mReads.Take(), (Spans{{900, 64}, {964, 36}}));
+    EXPECT_EQ(source->mPrefetches.Take(), (Spans{{900, 64}, {964, 36}}));
+
+    Host empty({.mMaxBlock = 0});
+    empty.Nested([&] { return empty.Group({{empty.Bus({}), {0}, 100}}); })->Preroll();
+}
+
+TEST(TrackGroup, PassesTheEndOfARecordingToTheHostsItems)
+{
+    struct Recorder final : Brel::Implements<Recorder, IAudioTrackRenderableItem, IAudioRecordCompletion> {
+        void SetTimes(const TickTime&, const TickTime&, const TickTime&, const FrameRate&) override {}
+        TickTime GetStart() override { return kTime_Zero; }
+        TickTime GetEnd() override { return kTime_Zero; }
+        TickTime GetOrigin() override { return kTime_Zero; }
+        unsigned GetFrameCount() override { return 0; }
+        void NotifyRecordComplete(std::uint64_t inValue) override { mValue = inValue; }
+        std::uint64_t mValue = 0;
+    };
+    Host host;
+    const auto recorder = Brel::MakeRef<Recorder>();
+    InterfaceRef<IAudioRecordCompletion>(host.Group({{host.ClipTrack({recorder})}, {host.Bus({})}}))
+        ->NotifyRecordComplete(1ull << 40);
+    EXPECT_EQ(recorder->mValue, 1ull << 40);
+}
+
+TEST(TrackGroup, CountsMissingOffsetsAndDelaysAsZero)
+{
+    Host host;
+    const ContractRecorder recorder;
+    const auto group = [&](const AudioGeneratorList& inTracks) {
+        return host.Build(CreateAudioTrackGroupRenderer, inTracks, TrackGroupDelays(),
+            std::vector<TickTime>(), Layout(2), nullptr);
+    };
+    EXPECT_TRUE(Holds(Pull(group({host.ClipTrack(host.Play())}), 0, 8), Position));
+    EXPECT_EQ(recorder.Describe(),
+        (Lines{"Cx::AudioTrackGroupRenderer::Init:130 inTracks.size() == inOffsets.size()",
+            "Cx::CompensatingDelayOwnerMixin::SetCompensatingDelays:82 inDependencies.size() == "
+            "mProcessDelays.size()"}));
+    EXPECT_TRUE(Pull(group({}), 0, 8).IsZero());
+}
+
+TEST(Inlet, AddsNoMoreThanItsTrackRendered)
+{
+    Host host;
+    const Generator track = host.ClipTrack(host.Play());
+    const InterfaceRef<ICachedAudioGenerator> cache(track);
+    cache->RenderToCache(64, Frames(500), false);
+    cache->RenderToCache(3, kTime_Zero, false);
+    EXPECT_TRUE(Holds(Pull(host.Bus({track}), 0, 8),
+        [](unsigned inChannel, auto inFrame) { return inFrame < 3 ? Position(inChannel, inFrame) : 0; }));
+}
+
+TEST(Inlet, HearsSilenceInTheChannelsThatAnInputLeavesAlone)
+{
+    Host host;
+    const Generator bus = host.Bus(
+        {host.Play(2, Constant(1)), host.Play(1, Constant(10)), host.Below([&] { return host.Inlet({}); })});
+    EXPECT_TRUE(Holds(Pull(bus, 0, 8), [](unsigned inChannel, auto) { return inChannel ? 1 : 11; }));
+}
+
+/// Two copies of a noise that cancel in the master, if the delays make up for the latency of an effect.
+Generator Cancellation(Host& ioHost, unsigned inLatency, bool inBypassed, const Unknown& inKey = {})
+{
+    const auto mono = [&](float inGain, const AudioProcessorList& inProcessors) {
+        return ioHost.ClipTrack(ioHost.Play(1, Scaled(inGain, Noise(1))),
+            {.mProcessors = inProcessors,
+                .mPanner = ioHost.Pan(kPanProcessorType_MonoToStereo, {Fixed(0.5f)}),
+                .mNumChannels = 1});
+    };
+    const Generator late
+        = mono(1, {ioHost.Filter(Brel::MakeRef<Effect>(1.0f, inLatency), {Fixed(inBypassed)})});
+    const Generator early = mono(-1, {});
+    return ioHost.Group(
+        {{late}, {early, {inLatency}}, {ioHost.Bus({late, early, ioHost.Play(2, Constant(1))})}}, 2, inKey);
+}
+
+TEST(LatencyCompensation, CancelsTwoTracksToTheSampleInAGroupAndItsClone)
+{
+    for (const unsigned latency : {1u, 64u, 150u}) {
+        for (const bool bypassed : {false, true}) {
+            Host host;
+            const auto key = Brel::MakeRef<Key>();
+            const Generator group = Cancellation(host, latency, bypassed, key);
+            EXPECT_TRUE(Holds(Pull(group, 0, 500, {.mBlocks = {64, 5, 33}}), Constant(1))) << latency;
+            EXPECT_TRUE(Holds(Pull(host.GroupAgain(key), 0, 500, {.mBlocks = {64}}), Constant(1))) << latency;
+        }
+    }
+}
+
+TEST(LatencyCompensation, DelaysEachSendOfAClipTrackButNoneOfAMixTrack)
+{
+    for (const bool isClipTrack : {true, false}) {
+        Host host;
+        const Unknown keys[] = {Brel::MakeRef<Key>(), Brel::MakeRef<Key>(), Brel::MakeRef<Key>()};
+        const TrackOptions options{
+            .mProcessors = {host.Send(keys[0]), host.Fader({}), host.Send(keys[1])}, .mKey = keys[2]};
+        const Generator track
+            = isClipTrack ? host.ClipTrack(host.Play(), options) : host.MixTrack(host.Play(), options);
+        const std::vector<std::uint32_t> delays{3, 70, 5};
+        for (int tap = 0; tap < 3; ++tap) {
+            const Generator group = host.Group({{track, delays}, {host.Bus({keys[tap]})}});
+            const std::int64_t delay = isClipTrack || tap == 2 ? delays[tap] : 0;
+            EXPECT_TRUE(Holds(Pull(group, 0, 200, {.mBlocks = {9, 64}}), From(-delay, Started()))) << tap;
+        }
+    }
+}
+
+TEST(LatencyCompensation, RunsOnWhileATrackIsMuted)
+{
+    Host host;
+    const Switch mute = MakeSwitch();
+    const Generator group = host.Group({{host.ClipTrack(host.Play(), {.mMute = mute}), {4}}});
+    Pull(group, 0, 8);
+    mute->Set(1);
+    EXPECT_TRUE(Pull(group, 8, 8).IsZero());
+    mute->Set(0);
+    EXPECT_TRUE(Holds(Pull(group, 16, 8), From(-4, Started(From(16)))));
+}
+
+/// A track with an effect, sent to a bus as well as to the master.
+Generator Sequence(Host& ioHost, int inLatency, const Unknown& inKey)
+{
+    const auto sendKey = Brel::MakeRef<Key>();
+    const Generator track = ioHost.ClipTrack(ioHost.RealtimeItem(ioHost.Play()),
+        {.mProcessors
+            = {ioHost.Filter(Brel::MakeRef<Effect>(1.0f, inLatency)), ioHost.Send(sendKey, {Fixed(2)})}});
+    const Generator bus = ioHost.Bus({sendKey});
+    return ioHost.Group({{track, {0, 0}}, {bus}, {ioHost.Bus({track, bus})}}, 2, inKey);
+}
+
+TEST(NestedSequence, EachUseHasAHistoryOfItsOwn)
+{
+    Host host;
+    const auto key = Brel::MakeRef<Key>();
+    const Generator first = host.Nested([&] { return Sequence(host, 4, key); });
+    const Generator strayClone = first->Clone(); // must not be mistaken for part of the next pass
+    const Generator second = host.Nested([&] { return host.GroupAgain(key); });
+    const Generator third = host.Nested([&] { return host.GroupAgain(key); });
+
+    const Generator one = host.ClipTrack(host.RealtimeItem(first));
+    const Generator two = host.ClipTrack({Place(host.RealtimeItem(second), 10, 999, 10)});
+    const Generator rest = host.Bus({strayClone, third});
+    EXPECT_TRUE(Holds(
+        Pull(host.Group({{one}, {two}, {rest}, {host.Bus({one, two, rest})}}), 0, 100, {.mBlocks = {16}}),
+        [](unsigned inChannel, auto inFrame) {
+            return 9 * Started()(inChannel, inFrame - 4) + 3 * Started()(inChannel, inFrame - 14);
+        }));
+}
+
+TEST(NestedSequence, IsSharedIfStatelessAndSilentBeyondTheLimit)
+{
+    Host host;
+    const auto stateless = Brel::MakeRef<Key>();
+    const auto stateful = Brel::MakeRef<Key>();
+    const Generator shared = Sequence(host, 0, stateless);
+    Sequence(host, 1, stateful);
+    for (unsigned instance = 2; instance <= GetMaxNestableSequenceInstances() + 1; ++instance) {
+        ASSERT_EQ(host.GroupAgain(stateless), shared);
+        ASSERT_EQ(Pull(host.GroupAgain(stateful), 0, 4).IsZero(), instance > 200);
+    }
+
+    Generator none;
+    EXPECT_EQ(CreateAudioTrackGroupRendererViaCloning(host.mContext, kRate, Brel::MakeRef<Key>(), &none),
+        kResult_NoGroupToClone);
+    host.mContext->DescendIteration();
+    EXPECT_EQ(CreateAudioTrackGroupRendererViaCloning(host.mContext, kRate, stateless, &none),
+        kResult_NoGroupToClone);
+    EXPECT_FALSE(none);
+}
+
+} // namespace
+} // namespace Cx::Testing
