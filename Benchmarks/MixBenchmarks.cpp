@@ -1,0 +1,151 @@
+#include "MixSession.h"
+#include "Scoreboard.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace Cx::Benchmarks {
+namespace {
+
+/// The least that mixing can cost: each block is copied to scratch and added, scaled, to the output.
+class Floor {
+public:
+    Floor(std::span<const InterfaceRef<Media>> inMedia, unsigned inBlockFrames)
+        : mMedia(inMedia)
+    {
+        mScratch.Init(2, inBlockFrames);
+        mOutput.Init(2, inBlockFrames);
+    }
+
+    void Pull(std::int64_t inFrame)
+    {
+        const unsigned frames = mOutput.GetBufferSize();
+        for (unsigned channel = 0; channel < 2; ++channel)
+            std::fill_n(mOutput[channel], frames, 0.0f);
+        for (const auto& media : mMedia) {
+            for (unsigned channel = 0; channel < 2; ++channel)
+                std::copy_n(media->GetSamples(channel) + inFrame, frames, mScratch[channel]);
+            for (unsigned channel = 0; channel < 2; ++channel) {
+                const float* scratch = mScratch[channel];
+                float* output = mOutput[channel];
+                for (std::size_t i = 0; i < frames; ++i)
+                    output[i] += scratch[i] * 0.7f;
+            }
+        }
+    }
+
+    const AudioBuffer& GetOutput() const { return mOutput; }
+
+private:
+    std::span<const InterfaceRef<Media>> mMedia;
+    AudioBuffer mScratch;
+    AudioBuffer mOutput;
+};
+
+/// Plays the frames from `inFirst` up to `inEnd`, block by block and over and over.
+template <class Mixer>
+void Play(benchmark::State& ioState, Mixer& ioMixer, std::int64_t inFirst, std::int64_t inEnd)
+{
+    const unsigned frames = ioMixer.GetOutput().GetBufferSize();
+    std::int64_t frame = inFirst;
+    for (auto _ : ioState) {
+        ioMixer.Pull(frame);
+        benchmark::DoNotOptimize(ioMixer.GetOutput()[0]);
+        benchmark::ClobberMemory();
+        frame = frame + 2 * frames <= inEnd ? frame + frames : inFirst;
+    }
+}
+
+/// The arguments are the tracks and the frames of a block. Each thread has media and a mixer of its own.
+template <class Mixer>
+void Mix(benchmark::State& ioState)
+{
+    const auto tracks = static_cast<std::size_t>(ioState.range(0));
+    const auto media = GetMedia(tracks, tracks * ioState.thread_index());
+    const auto frames = static_cast<unsigned>(ioState.range(1));
+    Mixer mixer(media, frames);
+    Play(ioState, mixer, 0, kMediaFrames);
+
+    // A mixer that skipped its work would win. The balance leaves the left channel to the fader alone.
+    Floor floor(media, frames);
+    floor.Pull(0);
+    mixer.Pull(0);
+    if (!std::equal(floor.GetOutput()[0], floor.GetOutput()[0] + frames, mixer.GetOutput()[0]))
+        ioState.SkipWithError("The mix is wrong.");
+}
+
+void Gaps(benchmark::State& ioState)
+{
+    MixSession session(GetMedia(64), 512);
+    Play(ioState, session, kMediaFrames, 2 * kMediaFrames);
+}
+
+/// Plays the later half of a track of so many clips.
+void Clips(benchmark::State& ioState)
+{
+    const std::int64_t clips = ioState.range(0);
+    MixSession session(GetMedia(1), 512, static_cast<unsigned>(clips));
+    Play(ioState, session, clips / 2 * kMediaFrames, clips * kMediaFrames);
+}
+
+void Build(benchmark::State& ioState)
+{
+    const auto media = GetMedia(static_cast<std::size_t>(ioState.range(0)));
+    for (auto _ : ioState) {
+        const MixSession session(media, 512);
+        benchmark::DoNotOptimize(&session);
+    }
+}
+
+/// What a session takes from the heap for each track, with the host's parameter objects counted in.
+double MeasureKibibytesPerTrack()
+{
+#ifdef __GLIBC__
+    constexpr std::size_t kTracks = 1024;
+    const auto getBytesInUse = [] { return static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd); };
+    const auto media = GetMedia(kTracks);
+    const double before = getBytesInUse();
+    MixSession session(media, 512);
+    session.Pull(0);
+    return (getBytesInUse() - before) / kTracks / 1024;
+#else
+    return NAN;
+#endif
+}
+
+double GetSpeedUpOnFourThreads(const std::string& inMixer)
+{
+    return SecondsOf(inMixer + "/64/512") / SecondsOf(inMixer + "OnFourThreads/64/512");
+}
+
+BENCHMARK(Mix<Floor>)->Name("Floor")->Args({64, 512})->Args({64, 64})->Args({1024, 512});
+BENCHMARK(Mix<MixSession>)->Name("Mix")->Args({64, 512})->Args({64, 64})->Args({1024, 512});
+BENCHMARK(Mix<Floor>)->Name("FloorOnFourThreads")->Args({64, 512})->Threads(4)->UseRealTime();
+BENCHMARK(Mix<MixSession>)->Name("MixOnFourThreads")->Args({64, 512})->Threads(4)->UseRealTime();
+BENCHMARK(Gaps);
+BENCHMARK(Clips)->Arg(10)->Arg(10'000);
+BENCHMARK(Build)->Arg(64)->Arg(1024);
+
+[[maybe_unused]] const bool kFigures[] = {
+    AddRatio("64 tracks, 512-frame blocks, against the floor", 2, "Mix/64/512", "Floor/64/512"),
+    AddRatio("64 tracks, 64-frame blocks, against the floor", 4, "Mix/64/64", "Floor/64/64"),
+    AddRatio("1024 tracks, 512-frame blocks, against the floor", 2, "Mix/1024/512", "Floor/1024/512"),
+    AddRatio("64 tracks in gaps, against the sounding mix", 1.0 / 3, "Gaps", "Mix/64/512"),
+    AddRatio("playing a track of 10,000 clips, against one of 10", 1.25, "Clips/10000", "Clips/10"),
+    AddFigure({"building 1024 tracks, against 64, per track", 2,
+        [] { return (SecondsOf("Build/1024") / 1024) / (SecondsOf("Build/64") / 64); }}),
+    AddFigure({"speed-up of 4 contexts on 4 threads, against the floor's", 0.8,
+        [] { return GetSpeedUpOnFourThreads("Mix") / GetSpeedUpOnFourThreads("Floor"); },
+        Figure::Bound::kAtLeast}),
+    AddFigure({"memory per stereo track at 512 frames, in KiB", 24, MeasureKibibytesPerTrack}),
+};
+
+} // namespace
+} // namespace Cx::Benchmarks

@@ -1,0 +1,139 @@
+#include "MixSession.h"
+
+#include <algorithm>
+#include <random>
+#include <stdexcept>
+
+namespace Cx::Benchmarks {
+namespace {
+
+using namespace CantrixFactory;
+using Context = InterfaceRef<IAudioRenderContext>;
+using Generator = InterfaceRef<IAudioGenerator>;
+
+template <class T>
+class Constant final : public Brel::Implements<Constant<T>, IRenderableAudioComponentParam> {
+public:
+    explicit Constant(T inValue)
+        : mValue(inValue)
+    {
+    }
+
+    InterfaceRef<IRenderableAudioComponentParam> Clone(bool) override { return this->GetSelfRef(); }
+    void Setup(unsigned, const FrameRate&, bool) override {}
+    void Evaluate(const TickTime&, Vq::KeyframeCacheBase*, Vq::KeyframeBase* outKeyframe) override
+    {
+        static_cast<Vq::Keyframe<T>*>(outKeyframe)->SetValue(mValue);
+    }
+    TickTime GetNextKeyframeTime(const TickTime&, Vq::KeyframeCacheBase*) override { return kTime_Max; }
+    bool IsLive() override { return false; }
+    void AttachControl(Brel::ObjectPtr<Vq::ParamValue<float>>, bool) override {}
+    void Detach() override {}
+
+private:
+    T mValue;
+};
+
+struct SameTime final : Brel::Implements<SameTime, Vq::ITimeTransform> {
+    TickTime TransformTime(const TickTime& inTime, int) override { return inTime; }
+};
+
+void Check(Result inResult)
+{
+    if (Failed(inResult))
+        throw std::runtime_error("The session could not be built.");
+}
+
+InterfaceRef<IAudioPanProcessor> MakePassThrough(const Context& inContext)
+{
+    InterfaceRef<IAudioPanProcessor> panner;
+    Check(
+        CreateAudioPanProcessorRenderer(inContext, kRate, kPanProcessorType_NoneStereo, false, {}, &panner));
+    return panner;
+}
+
+AudioTrackItemList MakeItems(const Context& inContext, const InterfaceRef<Media>& inMedia, unsigned inClips)
+{
+    AudioTrackItemList items{CreateSilentAudioTrackRenderableItem(kTime_Min, kTime_Zero, kRate)};
+    for (unsigned clip = 0; clip < inClips; ++clip) {
+        Generator source, item;
+        Check(CreateAudioSourceRenderer(
+            inContext, kRate, inMedia, Vq::kAudioChannelType_Stereo, kAllChannels, 0.0, nullptr, &source));
+        Check(CreateRealtimeAudioClipTrackItemRenderer(inContext, kRate, source, {},
+            MakePassThrough(inContext), 1.0, kRate, Brel::MakeRef<SameTime>(), kTime_Zero, &item));
+        const TickTime start = items.back()->GetEnd();
+        items.emplace_back(item)->SetTimes(start, start.AddFrames(kMediaFrames, kRate), start, kRate);
+    }
+    items.push_back(CreateSilentAudioTrackRenderableItem(items.back()->GetEnd(), kTime_Max, kRate));
+    return items;
+}
+
+Generator MakeTrack(const Context& inContext, const AudioTrackItemList& inItems)
+{
+    InterfaceRef<IAudioProcessor> fader;
+    InterfaceRef<IAudioPanProcessor> balance;
+    Generator track;
+    Check(CreateAudioFaderRenderer(inContext, kRate,
+        {Brel::MakeRef<Constant<float>>(0.7f), Brel::MakeRef<Constant<bool>>(false)}, &fader));
+    Check(CreateAudioPanProcessorRenderer(inContext, kRate, kPanProcessorType_StereoToStereo, false,
+        {Brel::MakeRef<Constant<float>>(0.4f)}, &balance));
+    Check(CreateAudioClipTrackRenderer(inContext, kRate, inItems, nullptr,
+        Brel::MakeObject<Brel::AtomicValue>(), {fader}, balance, kelomediatypes::CreateStereoChannelLayout(),
+        &track));
+    return track;
+}
+
+} // namespace
+
+Media::Media(unsigned inSeed)
+{
+    std::minstd_rand random(inSeed + 1);
+    std::uniform_real_distribution<float> sample(-0.01f, 0.01f);
+    for (std::vector<float>& channel : mChannels)
+        std::generate_n(std::back_inserter(channel), kMediaFrames, [&] { return sample(random); });
+}
+
+void Media::ReadAudio(const TickTime* inStart, AudioBuffer& outBuffer, bool)
+{
+    const std::int64_t first = inStart->ToFrame64(kRate);
+    for (unsigned channel = 0; channel < 2; ++channel)
+        std::copy_n(GetSamples(channel) + first, outBuffer.GetBufferSize(), outBuffer[channel]);
+    outBuffer.NoLongerZero();
+}
+
+std::span<const InterfaceRef<Media>> GetMedia(std::size_t inCount, std::size_t inFirst)
+{
+    static const auto sMedia = [] {
+        std::vector<InterfaceRef<Media>> media;
+        for (unsigned seed = 0; seed < 1024; ++seed)
+            media.push_back(Brel::MakeRef<Media>(seed));
+        return media;
+    }();
+    return std::span(sMedia).subspan(inFirst, inCount);
+}
+
+MixSession::MixSession(
+    std::span<const InterfaceRef<Media>> inMedia, unsigned inBlockFrames, unsigned inClipsPerTrack)
+{
+    Context context;
+    Check(CreateAudioRenderContext(inBlockFrames, true, false, kTime_Zero, kTime_Zero, kTime_Zero, 32,
+        kTime_Zero, &mPrefetcher, {}, false, false, false, false, kelomediatypes::kRenderQuality_CubicHigh,
+        &context));
+
+    AudioGeneratorList tracks;
+    for (const auto& media : inMedia)
+        tracks.push_back(MakeTrack(context, MakeItems(context, media, inClipsPerTrack)));
+
+    const AudioChannelLayout stereo = kelomediatypes::CreateStereoChannelLayout();
+    Generator inlet;
+    Check(CreateAudioTrackInletRenderer(context, kRate, {tracks.begin(), tracks.end()}, stereo, &inlet));
+    Check(CreateAudioMixTrackRenderer(context, kRate, inlet, nullptr, Brel::MakeObject<Brel::AtomicValue>(),
+        {}, MakePassThrough(context), stereo, &tracks.emplace_back()));
+    Check(
+        CreateAudioTrackGroupRenderer(context, kRate, tracks, TrackGroupDelays(tracks.size(), TrackDelays(1)),
+            std::vector<TickTime>(tracks.size()), stereo, nullptr, &mSequence));
+    context->ReleaseConstructor();
+    mOutput.Init(2, inBlockFrames);
+}
+
+} // namespace Cx::Benchmarks
