@@ -1,0 +1,149 @@
+#include "AudioRender/Panner/Panning.h"
+#include "Support/ContractRecorder.h"
+
+#include <cmath>
+
+namespace Cx::Testing {
+namespace {
+
+/// The flags of so many channels, of which exactly those without an input are silent.
+std::uint32_t FlagsOfUnfed(const Sums& inSums, unsigned inNumChannels)
+{
+    std::uint32_t flags = 0;
+    for (unsigned channel = 0; channel < inNumChannels; ++channel)
+        flags |= std::uint32_t{channel >= inSums.size() || inSums[channel].empty()} << channel;
+    return flags;
+}
+
+TEST(RoutingPanner, SumsTheAssignedInputsAndSilencesTheOtherOutputsAtEveryBalance)
+{
+    struct Case {
+        const char* mName;
+        PanProcessorType mType;
+        AudioChannelMatrix mMatrix;
+        Sums mSums;
+    };
+    const Case cases[] = {
+        {"5.1 ends at 6", kPanProcessorType_MonoTo51, {{0, {2, 4, 6}}}, {{}, {}, {0}, {}, {0}}},
+        {"no such input", kPanProcessorType_MonoTo51, {{1, {0}}}, {}},
+        {"even outputs become pairs", kPanProcessorType_MonoTo16Channel, {{0, {0, 3, 6, 8}}},
+            {{0}, {0}, {}, {0}, {}, {}, {0}}},
+        {"mono, nothing assigned", kPanProcessorType_MonoTo16Channel, {}, {}},
+        {"stereo is not widened", kPanProcessorType_StereoTo16Channel, {{0, {0, 3}}, {1, {3, 4}}},
+            {{0}, {}, {}, {0, 1}, {1}}},
+        {"centre and LFE", kPanProcessorType_51To16Channel, {{2, {1}}, {3, {1, 7}}, {5, {6}}},
+            {{}, {2, 3}, {}, {}, {}, {}, {5}}},
+    };
+    const float half = std::sqrt(0.5f);
+    Host host;
+    for (const Case& row : cases) {
+        for (const auto& [balance, left, right] :
+            {std::tuple{0.5f, 1.0f, 1.0f}, {0.0f, 1.0f, 0.0f}, {0.75f, half, 1.0f}}) {
+            SCOPED_TRACE(testing::Message() << row.mName << " at " << balance);
+            const Panner panner = Settled(host, host.Route(row.mType, 7, row.mMatrix, {Fixed(balance)}));
+            const AudioBuffer output = Panned(panner, MakeBuffer(panner->GetNumInputChannels(), 9, Position));
+            const bool balances = row.mType == kPanProcessorType_MonoTo16Channel
+                || row.mType == kPanProcessorType_StereoTo16Channel;
+            EXPECT_TRUE(Holds(
+                output, balances ? Balanced(left, right, SumsOf(row.mSums)) : SumsOf(row.mSums), 0.02f));
+            EXPECT_EQ(FlagsOf(output), FlagsOfUnfed(row.mSums, output.GetNumChannels()));
+        }
+    }
+}
+
+TEST(RoutingPanner, MonoTo51ReportsAnEmptyMatrixAtEveryBlock)
+{
+    Host host;
+    const Panner panner = host.Route(kPanProcessorType_MonoTo51, -1, {});
+    const ContractRecorder recorder;
+    AudioBuffer input = MakeBuffer(1, 9, Position);
+    EXPECT_TRUE(Holds(Panned(panner, input), kSilence));
+    input.Zero();
+    Panned(panner, input);
+    EXPECT_EQ(recorder.Describe(),
+        std::vector<std::string>(
+            2, "Cx::AudioPannerMonoTo51Direct::ProcessAudioData:155 !mInputChannelAssignment.empty()"));
+}
+
+TEST(ChannelPicker, KeepsTheFirstChannelsWithTheirFlags)
+{
+    Host host;
+    AudioBuffer input = MakeBuffer(32, 9, Position);
+    input.ZeroChannel(3, 9);
+    const AudioBuffer output = Panned(host.Pan(kPanProcessorType_16ChannelTo51), input);
+    EXPECT_TRUE(Holds(output, SumsOf({{0}, {1}, {2}, {}, {4}, {5}})));
+    EXPECT_EQ(FlagsOf(output), 0b1000u);
+}
+
+TEST(DefaultMultiChannelPanner, CopiesByTheMatrixIfItFitsAndZeroesWhatIsLeft)
+{
+    struct Case {
+        const char* mName;
+        unsigned mFrom, mTo;
+        AudioChannelMatrix mMatrix;
+        Sums mSums;
+    };
+    const Case cases[] = {
+        {"too few entries", 2, 6, {{0, {4}}}, {{0}, {1}}},
+        {"too many entries", 6, 2, {{0, {1}}, {1, {0}}, {2, {0}}}, {{0}, {1}}},
+        {"the lowest output", 6, 2, {{0, {1}}, {4, {0, 1}}}, {{4}, {0}}},
+        {"the later input", 2, 6, {{0, {5}}, {1, {5}}}, {{}, {}, {}, {}, {}, {1}}},
+        {"an empty entry", 2, 2, {{0, {}}, {1, {1}}}, {{}, {1}}},
+        {"no such channels", 2, 2, {{0, {40}}, {5, {0}}}, {}},
+    };
+    Host host;
+    for (const Case& row : cases) {
+        const AudioBuffer output
+            = Panned(host.Convert(row.mFrom, row.mTo, row.mMatrix), MakeBuffer(row.mFrom, 9, Position));
+        EXPECT_TRUE(Holds(output, SumsOf(row.mSums))) << row.mName;
+        EXPECT_EQ(FlagsOf(output), 0u) << row.mName;
+    }
+}
+
+TEST(ChannelMatrixProcessor, ReplacesEachChannelByTheSumOfItsInputs)
+{
+    const std::pair<AudioChannelMatrix, Sums> cases[] = {
+        {{{0, {1}}, {1, {0}}}, {{1}, {0}}},
+        {{{0, {0, 2, 31}}, {2, {2}}, {7, {1}}}, {{0}, {}, {0, 2}}},
+        {{}, {}},
+    };
+    Host host;
+    for (const auto& [matrix, sums] : cases) {
+        const Processor original = host.Matrix(matrix);
+        for (const Processor& processor : {original, original->Clone(kRate, 64, 16)}) {
+            AudioBuffer buffer = MakeBuffer(3, 9, Position);
+            processor->ProcessAudioData(buffer);
+            EXPECT_TRUE(Holds(buffer, SumsOf(sums)));
+            EXPECT_EQ(FlagsOf(buffer), FlagsOfUnfed(sums, 3));
+        }
+    }
+}
+
+TEST(ChannelMatrixProcessor, RefusesAnOutputAbove31AndARateOfZero)
+{
+    Host host;
+    Processor processor;
+    const auto create = [&](FrameRate inRate, std::uint64_t inOutput) {
+        return CantrixFactory::CreateAudioChannelMatrixRenderer(
+            host.mContext, inRate, {{0, {0, inOutput}}}, &processor);
+    };
+    EXPECT_EQ(create(kRate, 32), kResult_Unsupported);
+    EXPECT_EQ(create(kRate, ~std::uint64_t{0}), kResult_Unsupported);
+    EXPECT_EQ(create(kelomediatypes::kFrameRate_Zero, 1), kResult_Unsupported);
+    EXPECT_FALSE(processor);
+}
+
+TEST(Routing, KeepsUpWithAnItemThatProcessesMoreThanTheLargestBlock)
+{
+    Host host;
+    const AudioChannelMatrix swap{{0, {1}}, {1, {0}}};
+    const AudioBuffer plain = Pull(host.RealtimeItem(host.Play(2, Noise(1)), {.mSpeed = 2.5}), 0, 64);
+    const Generator swappedTwice = host.RealtimeItem(host.Play(2, Noise(1)),
+        {.mEffects = {host.Matrix(swap)},
+            .mPanner = host.Route(kPanProcessorType_StereoTo16Channel, 2, swap),
+            .mSpeed = 2.5});
+    EXPECT_TRUE(Holds(Pull(swappedTwice, 0, 64), SignalOf(plain)));
+}
+
+} // namespace
+} // namespace Cx::Testing
