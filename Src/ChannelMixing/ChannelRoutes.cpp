@@ -14,18 +14,16 @@ ChannelRoutes::ChannelRoutes(const AudioChannelMatrix& inMatrix, unsigned inNumO
     }
 }
 
-void ChannelRoutes::Mix(const AudioBuffer& inBuffer, AudioBuffer& ioBuffer, unsigned inOffset) const
+void ChannelRoutes::Mix(const AudioBuffer& inBuffer, AudioBuffer& ioBuffer) const
 {
     for (const auto [from, to] : mRoutes) {
         if (from >= inBuffer.GetNumChannels() || to >= ioBuffer.GetNumChannels()
             || inBuffer.IsChannelZero(from))
             continue;
-        if (ioBuffer.IsChannelZero(to)) {
-            SampleLoops::Copy(inBuffer[from] + inOffset, ioBuffer[to], ioBuffer.GetBufferSize());
-            ioBuffer.SetChannelNoLongerZero(to);
-        } else {
-            SampleLoops::Add(inBuffer[from] + inOffset, ioBuffer[to], ioBuffer.GetBufferSize());
-        }
+        if (ioBuffer.IsChannelZero(to))
+            ioBuffer.CopyChannel(inBuffer, from, to);
+        else
+            SampleLoops::Add(inBuffer[from], ioBuffer[to], ioBuffer.GetBufferSize());
     }
 }
 

@@ -20,12 +20,13 @@ public:
 
     void Pan(const AudioBuffer& inBuffer, AudioBuffer& outBuffer)
     {
+        if (!this->AcceptsBlock(outBuffer))
+            return;
+        const StackAudioBufferLease routed(*mScratch, outBuffer.GetBufferSize());
+        this->RouteChannels(inBuffer, routed.GetBuffer());
         ZeroUnassignedChannels(outBuffer);
-        const float balance = this->GetParameterValue(0, kPanCentre);
-        this->mRoutes.MixThrough(
-            mScratch, inBuffer, outBuffer, [&](const AudioBuffer& inSums, AudioBuffer& outPiece) {
-                ApplyChannelPairBalance(inSums, balance, outPiece, mLaw, this->mOutputChannelMask);
-            });
+        ApplyChannelPairBalance(routed.GetBuffer(), this->GetParameterValue(0, kPanCentre), outBuffer, mLaw,
+            this->mOutputChannelMask);
     }
 
 protected:

@@ -50,6 +50,8 @@ protected:
 
     AudioChannelMatrix mInputChannelAssignment;
     AudioBuffer::Flags mOutputChannelMask;
+
+private:
     ChannelRoutes mRoutes;
 };
 

@@ -43,10 +43,11 @@ void AudioChannelMatrixRenderer::CopyFrom(const AudioChannelMatrixRenderer& inOt
 
 void AudioChannelMatrixRenderer::ProcessAudioData(AudioBuffer& ioBuffer)
 {
-    if (ioBuffer.IsZero())
+    if (ioBuffer.IsZero() || !AcceptsBlock(ioBuffer))
         return;
-    mRoutes.MixThrough(mScratch, ioBuffer, ioBuffer,
-        [](const AudioBuffer& inSums, AudioBuffer& outPiece) { outPiece.CopyFrom(inSums); });
+    const StackAudioBufferLease sums(*mScratch, ioBuffer.GetBufferSize());
+    mRoutes.Mix(ioBuffer, sums.GetBuffer());
+    ioBuffer.CopyFrom(sums.GetBuffer());
 }
 
 } // namespace Cx

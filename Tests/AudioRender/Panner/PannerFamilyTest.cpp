@@ -193,8 +193,8 @@ TEST_P(EveryPanner, DoesNotAllocate)
 {
     SKIP_UNLESS_ALLOCATIONS_ARE_COUNTED();
     const Panner panner = Settled(mHost, Make());
-    const AudioBuffer input = MakeBuffer(mMember.mNumInputs, 200, Noise(1));
-    AudioBuffer output = MakeBuffer(mMember.mNumOutputs, 200);
+    const AudioBuffer input = MakeBuffer(mMember.mNumInputs, 64, Noise(1));
+    AudioBuffer output = MakeBuffer(mMember.mNumOutputs, 64);
     const AllocationCounter counter;
     panner->ProcessAudioData(input, output);
     EXPECT_EQ(counter.GetAllocations(), 0);

@@ -133,16 +133,16 @@ TEST(ChannelMatrixProcessor, RefusesAnOutputAbove31AndARateOfZero)
     EXPECT_FALSE(processor);
 }
 
-TEST(Routing, KeepsUpWithAnItemThatProcessesMoreThanTheLargestBlock)
+TEST(Routing, ABlockThatOutgrowsTheScratchIsReportedAndSilenced)
 {
-    Host host;
+    Host host({.mMaxBlock = 8});
     const AudioChannelMatrix swap{{0, {1}}, {1, {0}}};
-    const AudioBuffer plain = Pull(host.RealtimeItem(host.Play(2, Noise(1)), {.mSpeed = 2.5}), 0, 64);
-    const Generator swappedTwice = host.RealtimeItem(host.Play(2, Noise(1)),
-        {.mEffects = {host.Matrix(swap)},
-            .mPanner = host.Route(kPanProcessorType_StereoTo16Channel, 2, swap),
-            .mSpeed = 2.5});
-    EXPECT_TRUE(Holds(Pull(swappedTwice, 0, 64), SignalOf(plain)));
+    const ContractRecorder recorder;
+    AudioBuffer block = MakeBuffer(2, 9, Position);
+    EXPECT_TRUE(Holds(Panned(host.Route(kPanProcessorType_StereoTo16Channel, 2, swap), block), kSilence));
+    host.Matrix(swap)->ProcessAudioData(block);
+    EXPECT_TRUE(Holds(block, kSilence));
+    EXPECT_EQ(recorder.GetReports().size(), 2u);
 }
 
 } // namespace
