@@ -159,7 +159,7 @@ CANTRIX_API Result CreateAudioPanProcessorRenderer(InterfaceRef<IAudioRenderCont
 /// A panner that routes: each output is the sum of the inputs that feed it, and is silent if none does.
 ///
 /// @param inType         Mono, stereo or 5.1 to "16Channel", or `kPanProcessorType_MonoTo51`; any other gives
-///                       `kResult_Unsupported`. Mono to 5.1 does not heed the number of channels or the
+///                       `kResult_Unsupported`. Mono to 5.1 heeds neither the number of channels nor the
 ///                       values of its parameters, and reports an empty matrix at every block.
 /// @param inNumChannels  Of the output, from 0 to 32. The matrix's outputs beyond them are skipped.
 CANTRIX_API Result CreateDirectAudioPanProcessorRenderer(InterfaceRef<IAudioRenderContext> inContext,
@@ -170,9 +170,8 @@ CANTRIX_API Result CreateDirectAudioPanProcessorRenderer(InterfaceRef<IAudioRend
 /// no copy hold zeros. The limit of 32 channels is left to its holder.
 ///
 /// @param inMatrix  Counts only if it has as many entries as the narrower layout has channels. Each input
-/// then
-///                  goes to the lowest of its outputs, and of two inputs for one output the later wins. With
-///                  any other matrix, each channel keeps its index.
+///                  then goes to the lowest of its outputs, and of two inputs for one output the later wins.
+///                  With any other matrix, each channel keeps its index.
 CANTRIX_API Result CreateDefaultMultiChannelAudioPanProcessorRenderer(
     InterfaceRef<IAudioRenderContext> inContext, const FrameRate& inRate, const AudioChannelMatrix& inMatrix,
     bool inLiveFlag, const AudioParameterList& inParams, const AudioChannelLayout& inInputLayout,
