@@ -16,13 +16,23 @@ AudioChannelLayout Layout(unsigned inNumChannels);
 
 Switch MakeSwitch(int inValue = 0);
 
-/// Calls a factory function with its out-parameter added, and gives the object. A failure throws.
+struct Refusal : std::runtime_error {
+    explicit Refusal(Result inResult)
+        : runtime_error("The factory returned " + std::to_string(inResult))
+        , mResult(inResult)
+    {
+    }
+
+    Result mResult;
+};
+
+/// Calls a factory function with its out-parameter added, and gives the object or throws `Refusal`.
 template <class Interface, class Factory, class... Arguments>
 InterfaceRef<Interface> Create(Factory inFactory, const Arguments&... inArguments)
 {
     InterfaceRef<Interface> object;
     if (const Result result = inFactory(inArguments..., &object); result != kResult_Success)
-        throw std::runtime_error("The factory returned " + std::to_string(result));
+        throw Refusal(result);
     return object;
 }
 
