@@ -182,8 +182,7 @@ CANTRIX_API Result CreateDefaultMultiChannelAudioPanProcessorRenderer(
 /// A clip as it stands on a track: a source, its effects and a panner. Place it with `SetTimes` of its
 /// `IAudioTrackRenderableItem`.
 ///
-/// @param inSpeed          Source frames for each frame played. Any other than 1 resamples, and so changes
-/// the
+/// @param inSpeed          Source frames for each frame played. Any other than 1 resamples, which moves the
 ///                         pitch. `kResult_Unsupported` unless it is positive and its buffers fit in 32 bits.
 /// @param inSourceRate     Not used.
 /// @param inTimeTransform  Maps the item's time plus the offset to the time of its automation.

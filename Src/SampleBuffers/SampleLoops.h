@@ -7,6 +7,9 @@
 /// touch exactly the frames given, and they need no alignment.
 namespace Cx::SampleLoops {
 
+/// For the buffers that every block passes through, in bytes: a vector never straddles two cache lines.
+inline constexpr int kCacheLineAlignment = 64;
+
 inline void Clear(float* outSamples, std::size_t inFrames)
 {
     std::fill_n(outSamples, inFrames, 0.0f);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SampleBuffers/SampleLoops.h"
+
 #include <Brel/Implements.h>
 #include <Cantrix/AudioSubBuffer.h>
 #include <Cantrix/Types.h>
@@ -10,11 +12,9 @@
 namespace Cx {
 
 /// A pooled buffer that renderers take turns to use, each for the length of one call.
-template <class Self, class Buffer>
+template <class Self>
 class StackHolder : public Brel::Implements<Self, Brel::BrelUnknown> {
 public:
-    Buffer& GetBuffer() { return mBuffer; }
-
     /// Marks this holder as in use and returns it. If it is in use already, because the host nested two
     /// renderers at one construction level, a spare stands in; that one is made once and kept.
     Self& Acquire()
@@ -30,39 +30,49 @@ public:
     }
 
     void Return() { mIsLeased = false; }
+    bool IsLeased() const { return mIsLeased; }
 
 private:
     bool mIsLeased = false;
     InterfaceRef<Self> mSpare;
-    Buffer mBuffer;
 };
 
-class StackAudioBuffer final : public StackHolder<StackAudioBuffer, AudioBuffer> {
+class StackAudioBuffer final : public StackHolder<StackAudioBuffer> {
 public:
     static constexpr Brel::InterfaceID kInterfaceID{"70a8d726-1e51-4fb5-be48-71817d8bb24e"};
 
-    StackAudioBuffer(unsigned inNumChannels, unsigned inFrames) { GetBuffer().Init(inNumChannels, inFrames); }
+    StackAudioBuffer(unsigned inNumChannels, unsigned inFrames) { mBuffer.Init(inNumChannels, inFrames); }
 
-    InterfaceRef<StackAudioBuffer> MakeSpare()
+    AudioBuffer& GetBuffer() { return mBuffer; }
+
+    InterfaceRef<StackAudioBuffer> MakeSpare() const
     {
-        return Brel::MakeRef<StackAudioBuffer>(GetBuffer().GetNumChannels(), GetBuffer().GetAllocatedSize());
+        return Brel::MakeRef<StackAudioBuffer>(mBuffer.GetNumChannels(), mBuffer.GetAllocatedSize());
     }
+
+private:
+    AudioBuffer mBuffer{SampleLoops::kCacheLineAlignment};
 };
 
-class StackAudioSubBuffer final : public StackHolder<StackAudioSubBuffer, AudioSubBuffer> {
+class StackAudioSubBuffer final : public StackHolder<StackAudioSubBuffer> {
 public:
     static constexpr Brel::InterfaceID kInterfaceID{"3bab6ce7-51df-487c-bc4c-0b99ec01f9ed"};
 
-    explicit StackAudioSubBuffer(unsigned inNumChannels) { GetBuffer().Init(inNumChannels); }
+    explicit StackAudioSubBuffer(unsigned inNumChannels) { mBuffer.Init(inNumChannels); }
 
-    InterfaceRef<StackAudioSubBuffer> MakeSpare()
+    AudioSubBuffer& GetBuffer() { return mBuffer; }
+
+    InterfaceRef<StackAudioSubBuffer> MakeSpare() const
     {
-        return Brel::MakeRef<StackAudioSubBuffer>(GetBuffer().GetNumChannels());
+        return Brel::MakeRef<StackAudioSubBuffer>(mBuffer.GetNumChannels());
     }
+
+private:
+    AudioSubBuffer mBuffer;
 };
 
 /// The use of a pooled holder until the end of the scope. Throws `Brel::NullInterfaceException` if nothing
-/// was reserved.
+/// was reserved. It takes no reference, which would stall the processor; the pool keeps what is leased.
 template <class Holder>
 class StackLease {
 public:
@@ -82,10 +92,10 @@ public:
     }
 
     explicit operator bool() const { return mHolder != nullptr; }
-    auto& GetBuffer() const { return mHolder->GetBuffer(); }
+    auto& GetBuffer() const { return Brel::Dereference(mHolder).GetBuffer(); }
 
 private:
-    InterfaceRef<Holder> mHolder;
+    Holder* mHolder = nullptr;
 };
 
 using StackAudioSubBufferLease = StackLease<StackAudioSubBuffer>;

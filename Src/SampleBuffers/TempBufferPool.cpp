@@ -16,8 +16,11 @@ const typename Map::mapped_type& FindEntry(const Map& inEntries, const TempBuffe
 void TempBufferPool::ReserveBuffer(const TempBufferKey& inKey, unsigned inFrames)
 {
     InterfaceRef<StackAudioBuffer>& holder = mBuffers[inKey];
-    if (!holder || holder->GetBuffer().GetAllocatedSize() < inFrames)
-        holder = Brel::MakeRef<StackAudioBuffer>(inKey.mNumChannels, inFrames);
+    if (holder && holder->GetBuffer().GetAllocatedSize() >= inFrames)
+        return;
+    if (holder && holder->IsLeased())
+        mReplacedInUse.push_back(holder);
+    holder = Brel::MakeRef<StackAudioBuffer>(inKey.mNumChannels, inFrames);
 }
 
 void TempBufferPool::ReserveSubBuffer(const TempBufferKey& inKey)

@@ -38,6 +38,9 @@ private:
 
     Entries<StackAudioBuffer> mBuffers;
     Entries<StackAudioSubBuffer> mSubBuffers;
+
+    /// What was replaced during a pull, because the host went on building from inside one.
+    std::vector<InterfaceRef<StackAudioBuffer>> mReplacedInUse;
 };
 
 /// What a renderer keeps of a reservation: the address of the pool's entry.

@@ -59,9 +59,9 @@ void AudioClipTrackItemMixin::ReadSource(TickTime inStart, AudioBuffer& ioSignal
 {
     for (unsigned frame = inFirstFrame; frame < ioSignal.GetBufferSize();) {
         const unsigned frames = std::min(ioSignal.GetBufferSize() - frame, GetMaxBufferSize());
-        AudioSubBuffer piece(GetNumWorkingChannels(), ioSignal, frame);
-        piece.SetUseSize(frames);
-        mSource->GetAudio(inStart.AddFrames(frame - inFirstFrame, GetFrameRate()), piece, false);
+        const TickTime time = inStart.AddFrames(frame - inFirstFrame, GetFrameRate());
+        WithStretch(ioSignal, GetNumWorkingChannels(), frame, frames,
+            [&](AudioBuffer& outPiece) { mSource->GetAudio(time, outPiece, false); });
         frame += frames;
     }
 }

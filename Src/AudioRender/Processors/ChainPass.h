@@ -52,11 +52,11 @@ public:
     template <class FeedSend>
     void Run(unsigned inFrames, FeedSend inFeedSend)
     {
-        AudioSubBuffer signal(mNumChannels, GetSignal(), mFramesDone);
-        signal.SetUseSize(inFrames);
-        mChain.Process(signal, inFeedSend);
-        if (mScratch)
-            Pan(signal);
+        WithStretch(GetSignal(), mNumChannels, mFramesDone, inFrames, [&](AudioBuffer& ioSignal) {
+            mChain.Process(ioSignal, inFeedSend);
+            if (mScratch)
+                Pan(ioSignal);
+        });
         mFramesDone += inFrames;
     }
 
@@ -69,14 +69,14 @@ private:
     void Pan(const AudioBuffer& inSignal) const
     {
         const PannerSlot& panner = mChain.GetPanner();
-        AudioSubBuffer output(
-            panner.IsPassThrough() ? mOutput.GetNumChannels() : panner.GetNumOutputChannels(), mOutput,
-            mFramesDone);
-        output.SetUseSize(inSignal.GetBufferSize());
-        if (panner.IsPassThrough())
-            output.CopyFrom(inSignal);
-        else
-            panner->ProcessAudioData(inSignal, output);
+        const unsigned channels
+            = panner.IsPassThrough() ? mOutput.GetNumChannels() : panner.GetNumOutputChannels();
+        WithStretch(mOutput, channels, mFramesDone, inSignal.GetBufferSize(), [&](AudioBuffer& outPanned) {
+            if (panner.IsPassThrough())
+                outPanned.CopyFrom(inSignal);
+            else
+                panner->ProcessAudioData(inSignal, outPanned);
+        });
     }
 
     const ProcessorChain& mChain;

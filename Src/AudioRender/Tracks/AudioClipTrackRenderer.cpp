@@ -114,7 +114,7 @@ void AudioClipTrackRenderer::GetAudio(const TickTime& inStart, AudioBuffer& outB
     if (!RenderItems(inStart, pass.GetSignal(), inReverse))
         return outBuffer.Zero();
 
-    const auto clock
+    auto clock
         = ParameterClock::ForBlock(inStart, outBuffer.GetBufferSize(), GetFrameRate(), inReverse, mGrid);
     RunChain(pass, clock, inReverse, [&](unsigned inFrames) {
         pass.Run(inFrames, [&](std::size_t inSend, AudioBuffer& ioSignal) -> AudioBuffer& {

@@ -51,7 +51,8 @@ void AudioMixTrackRenderer::GetAudio(const TickTime& inStart, AudioBuffer& outBu
         mInput->GetAudio(inStart, pass.GetSignal(), inReverse);
 
     // The clock runs forwards in a reversed block too, and the sends go without their delays.
-    RunChain(pass, {inStart, GetFrameRate()}, inReverse, [&](unsigned inFrames) { pass.Run(inFrames); });
+    ParameterClock clock{inStart, GetFrameRate()};
+    RunChain(pass, clock, inReverse, [&](unsigned inFrames) { pass.Run(inFrames); });
     DelayAndMute(outBuffer);
 }
 

@@ -56,12 +56,12 @@ protected:
     /// Runs the chain over a block, whole if no parameter changes in it and otherwise on the grid.
     /// `inRun(frames)` processes the next so many.
     template <class Run>
-    void RunChain(const ChainPass& inPass, ParameterClock inClock, bool inReverse, Run inRun)
+    void RunChain(const ChainPass& inPass, ParameterClock& ioClock, bool inReverse, Run inRun)
     {
         if (!inPass.HasWork())
             return;
-        if (mGrid.GetInterval() == 0 || (!inReverse && mChain.IsSteady(inClock, inPass.GetFramesLeft()))) {
-            UpdateParameters(inClock.mTime);
+        if (mGrid.GetInterval() == 0 || (!inReverse && mChain.IsSteady(ioClock, inPass.GetFramesLeft()))) {
+            UpdateParameters(ioClock.mTime);
             inRun(inPass.GetFramesLeft());
             return mGrid.Restart();
         }
@@ -69,8 +69,8 @@ protected:
         // puts that some frames in.
         while (inPass.GetFramesLeft() > 0) {
             if (mGrid.GetPhase() == 0) {
-                UpdateParameters(inClock.mTime);
-                inClock.Advance(mGrid.GetInterval());
+                UpdateParameters(ioClock.mTime);
+                ioClock.Advance(mGrid.GetInterval());
             }
             inRun(mGrid.TakeRun(inPass.GetFramesLeft()));
         }
@@ -95,7 +95,7 @@ private:
     }
 
     SharedValue mMute;
-    AudioBuffer mCache;
+    AudioBuffer mCache{SampleLoops::kCacheLineAlignment};
 };
 
 } // namespace Cx
