@@ -52,8 +52,9 @@ TEST(Transition, MixesSidesOfAnyWidthIntoAnyOutput)
     };
     for (const auto& [outgoing, incoming] : {std::pair{2u, 6u}, {6u, 2u}, {1u, 2u}, {2u, 1u}}) {
         Host host;
+        const Generator source = host.Play(incoming, Noise(2));
         const Generator fade
-            = Fade(host, host.Play(outgoing, Noise(1)), host.RealtimeItem(host.Play(incoming, Noise(2))));
+            = Fade(host, host.Play(outgoing, Noise(1)), incoming > 2 ? host.RealtimeItem(source) : source);
         for (const unsigned width : {2u, 8u})
             EXPECT_TRUE(Holds(Pull(fade, 0, 64, {.mNumChannels = width}),
                 Faded(first(outgoing, Noise(1)), first(incoming, Noise(2))), 1e-6f));

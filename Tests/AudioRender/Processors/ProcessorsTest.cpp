@@ -149,6 +149,14 @@ TEST_F(SendToBus, ComesBackInTimeAfterTheBusWasMuted)
     EXPECT_TRUE(Holds(Pull(sequence, 120, 40), From(120)));
 }
 
+TEST_F(SendToBus, StartsEachPullAnewOnAMixTrackToo)
+{
+    const Generator track = mHost.MixTrack(mHost.Play(), {.mProcessors = {mHost.Send(mKey)}});
+    const Generator sequence = mHost.Group({{track, {0, 0}}, {mHost.Bus({mKey})}});
+    Pull(track, 0, 40);
+    EXPECT_TRUE(Holds(Pull(sequence, 40, 40), From(40)));
+}
+
 TEST_F(SendToBus, FallsSilentWithItsTrack)
 {
     const Generator sequence = Sequence(mClip, {});
