@@ -1,6 +1,7 @@
 #include "AudioRender/Items/RealtimeAudioClipTrackItemRenderer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Cx {
 
@@ -104,17 +105,23 @@ void RealtimeAudioClipTrackItemRenderer::GetAudio(
 void RealtimeAudioClipTrackItemRenderer::Resample(
     TickTime inStart, TickTime inParameterTime, AudioBuffer& outBuffer, bool inReverse)
 {
-    const FrameRate rate = GetFrameRate();
-    const TickTime wanted = inStart * mSpeed;
-    const TickTime drift = wanted.AlignToFrame(rate) - mSourcePosition.AlignToFrame(rate);
-    if (std::abs(drift.ToFrame64(rate)) > kMaxDriftFrames)
-        mSourcePosition = wanted;
-
     const unsigned frames = mResampler->GetInputBufferSize(outBuffer.GetBufferSize());
     const StackAudioBufferLease panned(*mPanBuffer, frames);
-    Render(mSourcePosition, inParameterTime, mResamplerBuffer, panned.GetBuffer(), inReverse);
-    mSourcePosition = mSourcePosition.AddFrames(inReverse ? -std::int64_t{frames} : frames, rate);
+    const TickTime sourceTime = TakeSourceFrames(inStart * mSpeed, frames, inReverse);
+    Render(sourceTime, inParameterTime, mResamplerBuffer, panned.GetBuffer(), inReverse);
     ConvertInto(*mResampler, panned.GetBuffer(), mChain.GetPanner().GetNumOutputChannels(), outBuffer);
+}
+
+/// Where the resampler's next input starts: right next to its last, unless the host has sought.
+TickTime RealtimeAudioClipTrackItemRenderer::TakeSourceFrames(
+    TickTime inWanted, std::int64_t inFrames, bool inReverse)
+{
+    const FrameRate rate = GetFrameRate();
+    const TickTime adjoining = inReverse ? mSourcePosition.AddFrames(-inFrames, rate) : mSourcePosition;
+    const TickTime drift = inWanted.AlignToFrame(rate) - adjoining.AlignToFrame(rate);
+    const TickTime start = std::abs(drift.ToFrame64(rate)) > kMaxDriftFrames ? inWanted : adjoining;
+    mSourcePosition = inReverse ? start : start.AddFrames(inFrames, rate);
+    return start;
 }
 
 void RealtimeAudioClipTrackItemRenderer::Render(TickTime inSourceTime, TickTime inParameterTime,

@@ -26,6 +26,7 @@ public:
 private:
     Result SetUpBuffers();
     void Resample(TickTime inStart, TickTime inParameterTime, AudioBuffer& outBuffer, bool inReverse);
+    TickTime TakeSourceFrames(TickTime inWanted, std::int64_t inFrames, bool inReverse);
     void Render(TickTime inSourceTime, TickTime inParameterTime, TempBufferSlot inScratch,
         AudioBuffer& outBuffer, bool inReverse);
 
@@ -37,7 +38,7 @@ private:
     // Only at a speed other than 1:
     InterfaceRef<IAudioResampler> mResampler;
     TempBufferSlot mResamplerBuffer = nullptr;
-    TickTime mSourcePosition = kTime_Min; ///< of the resampler's next input frame
+    TickTime mSourcePosition = kTime_Min; ///< how far the source has been read, either way
 };
 
 } // namespace Cx

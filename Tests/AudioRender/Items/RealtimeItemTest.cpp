@@ -47,9 +47,11 @@ TEST(RealtimeItem, APullOfNoFramesDoesNothing)
 {
     Host host;
     const auto source = Brel::MakeRef<Source>();
+    const auto gain = Fixed(1);
     for (const double speed : {1.0, 2.0})
-        Pull(host.RealtimeItem(host.Play(source), {.mSpeed = speed}), 0, 0);
+        Pull(host.RealtimeItem(host.Play(source), {.mEffects = {host.Fader({gain})}, .mSpeed = speed}), 0, 0);
     EXPECT_EQ(source->mReads.Take(), Spans());
+    EXPECT_TRUE(gain->mEvaluations.Take().empty());
 }
 
 TEST(RealtimeItem, VarispeedMovesThePitchWithoutASeam)
@@ -77,12 +79,16 @@ TEST(RealtimeItem, VarispeedMovesThePitchWithoutASeam)
     }
 }
 
-TEST(RealtimeItem, VarispeedPlaysInReverse)
+TEST(RealtimeItem, VarispeedPlaysInReverseWithoutASeam)
 {
-    Host host;
-    const Generator item = host.RealtimeItem(host.Play(1, Sine(440)), {.mSpeed = 2});
-    const std::vector<float> out = SamplesOf(Pull(item, 1000, 6400, {.mReverse = true, .mBlocks = {64}}));
-    EXPECT_GT(FitSine(std::span(out).subspan(128), 880).mSignalToNoise, 75);
+    for (const double speed : {2.0, 0.37, 7.3}) {
+        for (const std::vector<unsigned>& blocks : {std::vector{64u}, {64, 1, 17}}) {
+            Host host;
+            const Generator item = host.RealtimeItem(host.Play(1, Sine(440)), {.mSpeed = speed});
+            const auto out = SamplesOf(Pull(item, 1000, 6400, {.mReverse = true, .mBlocks = blocks}));
+            EXPECT_GT(FitSine(std::span(out).subspan(16), 440 * speed).mSignalToNoise, 75) << speed;
+        }
+    }
 }
 
 TEST(RealtimeItem, VarispeedTakesAJumpOfMoreThanSixteenFramesForASeek)
