@@ -17,7 +17,7 @@ public:
             ? mPointers
             : static_cast<float**>(mPointerMemory.Allocate(inNumChannels * sizeof(float*)));
         mNumChannels = inNumChannels;
-        mAllocatedSize = 0;
+        mUseSize = mAllocatedSize = 0;
     }
 
 protected:

@@ -31,7 +31,8 @@ inline constexpr int kAllChannels = -1;
 /// Builds a graph, from the leaves up, on the thread that has its context.
 ///
 /// Each function returns 0 and the new object, or a negative result and leaves its last argument as it was.
-/// What renders at a frame rate gives `kResult_Unsupported` for a rate of zero or for more than 32 channels.
+/// A rate of zero gives `kResult_Unsupported`, except in a fader, a filter and a meter, which take any rate.
+/// So does a track, an item, a clip, content or a send that would have to work on more than 32 channels.
 /// An empty reference where an object is needed throws `Brel::NullInterfaceException` when it is first used.
 ///
 /// A key is any object of the host's, such as the track that a renderer stands for; only its identity counts.
@@ -41,7 +42,8 @@ namespace Cx::CantrixFactory {
 
 /// @param inMaxBufferSize       The most frames that one pull may ask for.
 /// @param inIsRealtime          Playback: sources must not block, and the host's switches and parameters are
-///                              live. Otherwise the graph renders them as they were when it was built.
+///                              live. Otherwise the graph renders copies, taken as it is built; only a
+///                              stateful effect keeps the host's parameters.
 /// @param inStartTime           Where rendering will start; `Preroll` renders the lead-in before it.
 /// @param inParameterBlockSize  While automation moves, it steps every so many frames; with 0, every block.
 /// @param inMeterTime           Handed to each meter.
@@ -62,7 +64,8 @@ CANTRIX_API Result CreateAudioRenderContext(unsigned inMaxBufferSize, bool inIsR
 CANTRIX_API Result CreateSilentRenderer(
     const AudioChannelLayout& inLayout, InterfaceRef<IAudioGenerator>* outRenderer);
 
-/// Plays a buffered source: silence before time zero, and throughout if there is no source.
+/// Plays a buffered source: silence before time zero. Without a source it is silent throughout, but
+/// prefetching it throws.
 ///
 /// @param inChannelIndex  `kAllChannels`, or the one to play as mono. For that, every pull reads a largest
 ///                        block of all channels.
@@ -197,13 +200,14 @@ CANTRIX_API Result CreateRealtimeAudioClipTrackItemRenderer(InterfaceRef<IAudioR
 
 /// A clip at another speed, at export quality; not for a realtime context.
 ///
-/// It is a one-way stream: each pull goes on where the last one ended, whatever time it names. It gives no
-/// clone, and cannot stand on a track by itself; make it the source of a realtime item.
+/// It is a one-way stream: each pull goes on where the last one ended, whatever time it names. It ignores
+/// `Prefetch`, gives no clone, and cannot stand on a track by itself; make it the source of a realtime item.
 ///
 /// @param inSpeed            Source time for each unit of time played. Outside 0.1 to 10 the clip is silent.
 /// @param inPlayReversed     Plays backwards, from `inClipEnd` less `inParameterTimeBase`.
 /// @param inUseTimeScaler    Reaches `inTimeScalerSpeed` without changing the pitch, and resamples only for
-///                           what is left of `inSpeed`.
+///                           what is left of `inSpeed`. The clip is silent unless the former is from 0.1 to
+///                           10 and the latter from 0.04 to 16.
 /// @param inTimeOffset       The first pull whose time plus this is before zero moves the stream back by as
 ///                           much, for a handle before the clip's start.
 /// @param inTimeScalerSpeed  Also, automation runs at this speed against the output. `kResult_Unsupported`

@@ -17,10 +17,12 @@ public:
     static constexpr Brel::InterfaceID kInterfaceID{"9c4f4189-382f-40c8-a780-d3e4d05641fb"};
 
     /// A copy with a signal history of its own, made while the graph is being built. What is shared by key
-    /// answers with itself, and a time-altered item with an empty reference.
+    /// answers with itself, and a time-altered item with an empty reference. A track or a realtime item gives
+    /// the same copy again until `CreateAudioTrackGroupRendererViaCloning`, the usual caller, has made one.
     virtual InterfaceRef<IAudioGenerator> Clone() = 0;
 
     /// Whether it, or anything below it, carries signal history from one pull to the next.
+    /// Compensating delays and the panners of items and sends do not count.
     virtual bool IsStateful() = 0;
 
     /// Renders and discards whatever lead-in is needed. Call it once, before the first pull.

@@ -13,7 +13,7 @@ public:
     /// The channels of its own layout, before any panner.
     virtual unsigned GetNumChannels() = 0;
 
-    /// The channels that `GetAudio` writes.
+    /// The channels after its own panner, if it has one; otherwise the same as `GetNumChannels`.
     virtual unsigned GetNumOutputChannels() = 0;
 
     virtual AudioChannelLayout GetChannelLayout() = 0;

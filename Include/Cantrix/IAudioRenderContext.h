@@ -19,7 +19,7 @@ public:
     virtual void AscendIteration() = 0;
 
     /// Bracket the building of a renderer's inputs. Renderers of one class at one level share their scratch
-    /// memory; if one of them stands below another, the first pull has to allocate a spare.
+    /// memory; if one of them stands below another, the first pull to reach it allocates a spare.
     virtual void DescendLevel() = 0;
     virtual void AscendLevel() = 0;
 

@@ -155,7 +155,10 @@ TEST(AudioSubBuffer, WalksItsParentAndNeverLeavesIt)
 
     view.Assign(parent, 10);
     EXPECT_EQ(view.GetAllocatedSize(), 0u);
-    EXPECT_EQ(AudioSubBuffer(2, parent).GetBufferSize(), 0u);
+    view.Assign(parent, 0);
+    view.Init(2);
+    view.Assign(parent, 0);
+    EXPECT_EQ(view.GetBufferSize(), 0u) << "It is now too wide for its parent, and points nowhere.";
 }
 
 TEST(AudioBufferViews, FlagTheirParentOnlyWhenTheyCoverIt)

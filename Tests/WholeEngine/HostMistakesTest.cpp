@@ -253,8 +253,10 @@ std::vector<Mistake> ListMistakes()
         {"a time-scaler speed out of range", kHarmless,
             [](Host& ioHost) { ExpectSilence(ioHost.TimeAlteredItem(ioHost.Play(), {.mSpeed = 2}, {50.0})); },
             kExport},
-        {"content at a rate of zero", kHarmless,
-            [=](Host& ioHost) { PullAtTheEndsOfTime(content(ioHost, ioHost.Play(), kFrameRate_Zero)); }},
+        {"content at a rate of zero", kRefused,
+            [=](Host& ioHost) { content(ioHost, ioHost.Play(), kFrameRate_Zero); }},
+        {"content at an unset rate", kHarmless,
+            [=](Host& ioHost) { PullAtTheEndsOfTime(content(ioHost, ioHost.Play(), FrameRate())); }},
         {"the longest delay", kOutOfMemory,
             [](Host& ioHost) {
                 ioHost.Group({{ioHost.Bus({}), {0xFFFFFFFF}}});

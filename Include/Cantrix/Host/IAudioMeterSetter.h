@@ -13,7 +13,8 @@ public:
     /// Once, at the start, with the context's meter time.
     virtual void SetMeterTime(const TickTime& inTime) = 0;
 
-    /// Every block, silent ones too, on the thread that pulls. The block must be left as it is.
+    /// Every block that its track processes, silent ones too, on the thread that pulls.
+    /// The block must be left as it is.
     virtual void MeterAudioData(AudioBuffer& inBuffer) = 0;
 
     /// Once, when the meter processor is destroyed.

@@ -52,8 +52,15 @@ unsigned GetWorkingChannelCount(const InterfaceRef<IAudioGenerator>& inGenerator
     auto* format = Brel::Find<IAudioGeneratorPrivate>(inGenerator);
     if (!format)
         return 0;
-    const unsigned ownChannels = format->GetNumChannels();
-    return std::max(ownChannels, format->GetNumOutputChannels());
+    auto* mixin = Brel::Find<AudioGeneratorMixin>(inGenerator);
+    return std::max({format->GetNumChannels(), format->GetNumOutputChannels(),
+        mixin ? mixin->GetNumHiddenOutputChannels() : 0});
+}
+
+unsigned GetWidenedChannelCount(const InterfaceRef<IAudioGenerator>& inGenerator)
+{
+    const unsigned channels = GetWorkingChannelCount(inGenerator);
+    return channels > 0 && channels > GetFormat(inGenerator).GetNumChannels() ? channels : 0;
 }
 
 } // namespace Cx

@@ -14,6 +14,12 @@ using SharedValue = Brel::ObjectPtr<Brel::AtomicValue>;
 class AudioGeneratorMixin
     : public Brel::Extends<IAudioGenerator, IAudioGeneratorPrivate, AudioRenderContextClient> {
 public:
+    static constexpr Brel::InterfaceID kInterfaceID{"41d7e9b6-2f85-4c0a-93b8-7ea5c6102d9f"};
+
+    /// The channels written by a panner below, if the generator passes its buffer down and reports only the
+    /// format before that panner.
+    virtual unsigned GetNumHiddenOutputChannels() { return 0; }
+
     unsigned GetNumOutputChannels() override { return GetNumChannels(); }
     FrameRate GetFrameRate() final { return AudioRenderContextClient::GetFrameRate(); }
 
@@ -84,5 +90,8 @@ inline IAudioGeneratorPrivate& GetFormat(const InterfaceRef<IAudioGenerator>& in
 
 /// The channels that a parent has ready for a generator, on either side of its panner; 0 if it does not tell.
 unsigned GetWorkingChannelCount(const InterfaceRef<IAudioGenerator>& inGenerator);
+
+/// The channels that a generator writes if a panner in it or below it adds some; otherwise 0.
+unsigned GetWidenedChannelCount(const InterfaceRef<IAudioGenerator>& inGenerator);
 
 } // namespace Cx

@@ -6,7 +6,7 @@
 namespace Cx {
 
 /// The base of the generators that are given their channel layout, and do not ask an input for it.
-class FixedLayoutGeneratorMixin : public AudioGeneratorMixin {
+class FixedLayoutGeneratorMixin : public Brel::Extends<AudioGeneratorMixin> {
 public:
     unsigned GetNumChannels() final { return CountChannels(mLayout); }
     AudioChannelLayout GetChannelLayout() final { return mLayout; }

@@ -20,7 +20,7 @@ struct AudioClipTrackItemInputs {
 
 /// What the realtime and the time-altered item share: a source, run through effects and a panner, in blocks
 /// that a change of speed can make longer than the context's largest.
-class AudioClipTrackItemMixin : public AudioGeneratorMixin {
+class AudioClipTrackItemMixin : public Brel::Extends<AudioGeneratorMixin> {
 public:
     unsigned GetNumChannels() final { return GetFormat(mSource).GetNumChannels(); }
     unsigned GetNumOutputChannels() final;

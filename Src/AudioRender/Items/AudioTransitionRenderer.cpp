@@ -73,6 +73,12 @@ IAudioGeneratorPrivate& AudioTransitionRenderer::GetLeadingFormat() const
     return outgoing ? *outgoing : GetFormat(mIncoming.mGenerator);
 }
 
+unsigned AudioTransitionRenderer::GetNumHiddenOutputChannels()
+{
+    return std::max(
+        GetWidenedChannelCount(mOutgoing.mGenerator), GetWidenedChannelCount(mIncoming.mGenerator));
+}
+
 bool AudioTransitionRenderer::IsStateful()
 {
     return mOutgoing.mGenerator->IsStateful() || mIncoming.mGenerator->IsStateful();

@@ -34,6 +34,7 @@ public:
     void CollectLiveParameters(LiveAudioParameterMap& ioParameters) override;
     unsigned GetNumChannels() override { return GetLeadingFormat().GetNumChannels(); }
     AudioChannelLayout GetChannelLayout() override { return GetLeadingFormat().GetChannelLayout(); }
+    unsigned GetNumHiddenOutputChannels() override;
 
 private:
     struct Gains {

@@ -68,6 +68,8 @@ void AudioSendRenderer::ProcessAudioData(AudioBuffer& ioBuffer)
     if (frames == 0 || frames > mBuffer.GetAllocatedSize() - mPosition)
         return;
 
+    if (mPosition == 0)
+        ++mCycleCount;
     mBuffer.SetUseSize(mPosition + frames);
     AudioSubBuffer run(mBuffer.GetNumChannels(), mBuffer, mPosition);
     run.SetUseSize(frames);

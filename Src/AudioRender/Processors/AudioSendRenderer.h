@@ -35,6 +35,9 @@ public:
     /// Forgets the last pull, whether or not a bus took it.
     void StartCycle();
 
+    /// The cycles in which it has been run, by which a bus tells new frames from those it has had.
+    std::uint64_t GetCycleCount() const { return mCycleCount; }
+
 private:
     void SetUp(const InterfaceRef<IAudioPanProcessor>& inPanner, unsigned inMaxBufferSize);
     void Pan(const AudioBuffer& inSignal, AudioBuffer& outRun);
@@ -42,6 +45,7 @@ private:
     PannerSlot mPanner;
     AudioBuffer mBuffer;
     unsigned mPosition = 0;
+    std::uint64_t mCycleCount = 0;
 };
 
 } // namespace Cx

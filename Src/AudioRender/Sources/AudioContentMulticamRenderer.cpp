@@ -16,7 +16,7 @@ Result AudioContentMulticamRenderer::Init(const InterfaceRef<IAudioRenderContext
     mCameras = inCameras;
     mSelectedCamera = ShareIfLive(inSelectedCamera);
     mTimeMap = inTimeMap;
-    return RefuseIfTooWide(result, GetChannelLayout().size());
+    return RefuseIfTooWide(mTimeMap.IsUsable() ? result : kResult_Unsupported, GetChannelLayout().size());
 }
 
 void AudioContentMulticamRenderer::CopyFrom(const AudioContentMulticamRenderer& inOther)
@@ -26,6 +26,14 @@ void AudioContentMulticamRenderer::CopyFrom(const AudioContentMulticamRenderer& 
     mSelectedCamera = Freeze(inOther.mSelectedCamera);
     for (const auto& camera : inOther.mCameras)
         mCameras.push_back(camera->Clone());
+}
+
+unsigned AudioContentMulticamRenderer::GetNumHiddenOutputChannels()
+{
+    unsigned channels = 0;
+    for (const auto& camera : mCameras)
+        channels = std::max(channels, GetWidenedChannelCount(camera));
+    return channels;
 }
 
 bool AudioContentMulticamRenderer::IsStateful()

@@ -23,6 +23,7 @@ public:
     void GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse) override;
     unsigned GetNumChannels() override { return GetFormat(mCameras.front()).GetNumChannels(); }
     AudioChannelLayout GetChannelLayout() override { return GetFormat(mCameras.front()).GetChannelLayout(); }
+    unsigned GetNumHiddenOutputChannels() override;
 
 private:
     AudioGeneratorList mCameras; ///< at least one

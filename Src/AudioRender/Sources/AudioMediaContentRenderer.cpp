@@ -28,7 +28,7 @@ Result AudioMediaContentRenderer::Init(const InterfaceRef<IAudioRenderContext>& 
     const Result result = AudioRenderContextClient::Init(inContext, inRate);
     mGenerator = inContent;
     mTimeMap = inTimeMap;
-    return RefuseIfTooWide(result, GetNumChannels());
+    return RefuseIfTooWide(mTimeMap.IsUsable() ? result : kResult_Unsupported, GetNumChannels());
 }
 
 void AudioMediaContentRenderer::Prefetch(const PrefetchRange& inRange, bool inSynchronous)

@@ -26,6 +26,7 @@ public:
     void GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse) override;
     unsigned GetNumChannels() override { return GetFormat(mGenerator).GetNumChannels(); }
     AudioChannelLayout GetChannelLayout() override { return GetFormat(mGenerator).GetChannelLayout(); }
+    unsigned GetNumHiddenOutputChannels() override { return GetWidenedChannelCount(mGenerator); }
 
 private:
     InterfaceRef<IAudioGenerator> mGenerator;

@@ -12,6 +12,7 @@ ContentTimeMap::ContentTimeMap(
     , mTimeScale(
           inRate == inContentRate ? 1.0 : GetFramesPerSecond(inContentRate) / GetFramesPerSecond(inRate))
     , mOffset(inApplyOffset ? inOffset : kTime_Zero)
+    , mIsUsable(inContentRate.GetTicksPerFrame() > 0)
 {
 }
 

@@ -14,6 +14,9 @@ public:
     ContentTimeMap() = default;
     ContentTimeMap(FrameRate inRate, FrameRate inContentRate, bool inApplyOffset, TickTime inOffset);
 
+    /// False if the content's frames have no length.
+    bool IsUsable() const { return mIsUsable; }
+
     TickTime Map(TickTime inTime) const
     {
         return (mTimeScale == 1.0 ? inTime : inTime * mTimeScale) + mOffset;
@@ -28,6 +31,7 @@ private:
     FrameRate mRate;
     double mTimeScale = 1.0;
     TickTime mOffset;
+    bool mIsUsable = false;
 };
 
 } // namespace Cx

@@ -1,7 +1,5 @@
 #include "AudioRender/Tracks/AudioTrackInletRenderer.h"
 
-#include <Cantrix/IAudioProcessor.h>
-
 #include <algorithm>
 
 namespace Cx {
@@ -68,9 +66,10 @@ void AudioTrackInletRenderer::GetAudio(const TickTime& inStart, AudioBuffer& out
         return;
     ReplayPendingPrefetches();
 
-    for (const Input& input : mInputs) {
+    for (Input& input : mInputs) {
         if (input.mCached) {
-            input.mCached->AddCachedAudio(outBuffer);
+            if (input.HasNewAudio())
+                input.mCached->AddCachedAudio(outBuffer);
         } else {
             const StackAudioBufferLease scratch(*mScratch, outBuffer.GetBufferSize());
             input.mGenerator->GetAudio(inStart, scratch.GetBuffer(), inReverse);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioRender/Context/FixedLayoutGeneratorMixin.h"
+#include "AudioRender/Processors/AudioSendRenderer.h"
 
 namespace Cx {
 
@@ -28,11 +29,20 @@ private:
         explicit Input(const ObjectKey& inObject)
             : mCached(inObject)
             , mGenerator(inObject)
+            , mSend(Brel::Find<AudioSendRenderer>(inObject))
         {
+        }
+
+        /// A send whose track was not pulled, under a muted bus say, still holds the last block.
+        bool HasNewAudio()
+        {
+            return !mSend || std::exchange(mLastCycle, mSend->GetCycleCount()) != mSend->GetCycleCount();
         }
 
         InterfaceRef<ICachedAudioGenerator> mCached;
         InterfaceRef<IAudioGenerator> mGenerator;
+        AudioSendRenderer* mSend;
+        std::uint64_t mLastCycle = 0;
     };
 
     ObjectKey CloneInput(const Input& inInput) const;

@@ -54,7 +54,14 @@ void AudioTrackMixin::RenderToCache(unsigned inFrames, const TickTime& inStart, 
         return mCache.Zero();
     }
     mCache.SetUseSize(inFrames);
-    GetAudio(inStart, mCache, inReverse);
+    try {
+        GetAudio(inStart, mCache, inReverse);
+    } catch (...) {
+        // Whatever threw may have written samples and not yet cleared their flags.
+        mCache.NoLongerZero();
+        mCache.Zero();
+        throw;
+    }
 }
 
 void AudioTrackMixin::AddCachedAudio(AudioBuffer& ioBuffer)

@@ -157,6 +157,17 @@ TEST_F(SendToBus, StartsEachPullAnewOnAMixTrackToo)
     EXPECT_TRUE(Holds(Pull(sequence, 40, 40), From(40)));
 }
 
+TEST_F(SendToBus, FallsSilentWhenItsTrackIsNoLongerPulled)
+{
+    const Switch mute = MakeSwitch();
+    const Generator above
+        = mHost.MixTrack(mHost.ClipTrack(mHost.Play(), {.mProcessors = {mHost.Send(mKey)}}), {.mMute = mute});
+    const Generator sequence = mHost.Group({{above}, {mHost.Bus({mKey})}});
+    EXPECT_TRUE(Holds(Pull(sequence, 0, 8), Position));
+    mute->Set(1);
+    EXPECT_TRUE(Pull(sequence, 8, 8).IsZero());
+}
+
 TEST_F(SendToBus, FallsSilentWithItsTrack)
 {
     const Generator sequence = Sequence(mClip, {});

@@ -81,6 +81,18 @@ TEST(Content, LeavesItsNeighboursAloneWhenItIsPulledAtAnotherWidth)
     EXPECT_TRUE(Holds(Pull(track, 0, 8), Position));
 }
 
+TEST(Content, AndTransitionsLeaveRoomForAPannerThatWidensBelowThem)
+{
+    Host host;
+    const Generator right
+        = host.RealtimeItem(host.Play(1), {.mPanner = host.Pan(kPanProcessorType_MonoToStereo, {Fixed(1)})});
+    const Generator fade = host.Build(CreateAudioTransitionRenderer, Brel::MakeRef<LinearFade>(), right,
+        right, kTime_Zero, kTime_Zero, kTime_Zero, kTime_Zero);
+    for (const Generator& mono :
+        {Content(host, right, 0), Multicam(host, {host.Play(1), right}, MakeSwitch(1)), fade})
+        EXPECT_TRUE(Holds(Pull(Clip(host, {{mono, {{0, 1}}}}, 1), 0, 8), Position));
+}
+
 TEST(Multicam, FollowsTheHostsSwitchOnlyWhereLive)
 {
     for (const bool realtime : {false, true}) {

@@ -104,6 +104,27 @@ TEST(TrackGroup, CountsMissingOffsetsAndDelaysAsZero)
     EXPECT_TRUE(Pull(group({}), 0, 8).IsZero());
 }
 
+TEST(TrackGroup, PlaysNothingOfABlockThatEndedInAnException)
+{
+    struct Faulty final : Brel::Implements<Faulty, IAudioProcessor> {
+        Processor Clone(const FrameRate&, unsigned, unsigned) override { return nullptr; }
+        bool IsStateful() override { return false; }
+        void ProcessAudioData(AudioBuffer& ioBuffer) override
+        {
+            if (std::exchange(mHasFailed, true))
+                return;
+            ioBuffer[0][0] = 1.0f;
+            throw std::runtime_error("before the flags were cleared");
+        }
+        bool mHasFailed = false;
+    };
+    Host host;
+    const Generator track = host.ClipTrack(host.Play(), {.mProcessors = {Brel::MakeRef<Faulty>()}});
+    const Generator group = host.Group({{track}, {host.Bus({track})}});
+    EXPECT_THROW(Pull(group, -99, 8), std::runtime_error);
+    EXPECT_TRUE(Holds(Pull(group, -91, 8), kSilence));
+}
+
 TEST(Inlet, AddsNoMoreThanItsTrackRendered)
 {
     Host host;
