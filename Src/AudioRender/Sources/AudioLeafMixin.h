@@ -43,9 +43,9 @@ protected:
     void CopyFrom(const AudioLeafMixin& inOther);
 
     template <class Leaf>
-    static InterfaceRef<IAudioGenerator> CloneUnlessShared(Leaf& inLeaf)
+    InterfaceRef<IAudioGenerator> CloneUnlessShared(Leaf& inSelf) const
     {
-        return inLeaf.mRegistered ? inLeaf.GetSelfRef() : CreateCopy(inLeaf);
+        return mRegistered ? inSelf.GetSelfRef() : CreateCopy(inSelf);
     }
 
     bool PicksChannel() const { return mChannelIndex != -1; }
