@@ -21,7 +21,7 @@ struct TemporalEase {
 };
 
 /// All of a keyframe but its value. The two codes and the eases mean what the host wants them to.
-class KeyframeBase {
+class CANTRIX_SHARED_TYPE KeyframeBase {
 public:
     virtual ~KeyframeBase() = default;
     virtual bool operator==(const KeyframeBase& inOther) const = 0;
@@ -76,7 +76,7 @@ private:
 
 /// A value, `float` or `bool`, at a time.
 template <class T>
-class Keyframe final : public KeyframeBase {
+class CANTRIX_SHARED_TYPE Keyframe : public KeyframeBase {
 public:
     T GetValue() const { return mValue; }
     void SetValue(T inValue) { mValue = inValue; }

@@ -10,7 +10,7 @@ namespace Vq {
 
 /// The keyframes around the time last evaluated. The engine keeps one for each use of a parameter; the
 /// host's parameter object fills and reads it, to spare itself a search in every block.
-class KeyframeCacheBase {
+class CANTRIX_SHARED_TYPE KeyframeCacheBase {
 public:
     virtual ~KeyframeCacheBase() = default;
 
@@ -22,7 +22,7 @@ public:
 };
 
 template <class KeyframeType>
-class KeyframeCache final
+class CANTRIX_SHARED_TYPE KeyframeCache
     : public Brel::Allocated<KeyframeCache<KeyframeType>>
     , public KeyframeCacheBase {
 public:
