@@ -69,6 +69,13 @@ InterfaceRef<Param> Automated(Keyframes inKeyframes)
     return Brel::MakeRef<Param>(std::move(inKeyframes));
 }
 
+InterfaceRef<IAudioFilter> Effect::Clone()
+{
+    const auto clone = Brel::MakeRef<Effect>(mGain, mLatency);
+    clone->mOnBlock = mOnBlock;
+    return clone;
+}
+
 void Effect::PrepareToProcess(unsigned inMaxFrames, const FrameRate&, std::uint64_t inNumChannels)
 {
     ++mPreparations;
@@ -78,6 +85,7 @@ void Effect::PrepareToProcess(unsigned inMaxFrames, const FrameRate&, std::uint6
 void Effect::ProcessAudioData(AudioBuffer& ioBuffer)
 {
     mBlocks.Add(ioBuffer.GetBufferSize());
+    mOnBlock(ioBuffer);
     mHistory.Write(ioBuffer);
     mHistory.Read(ioBuffer);
     for (unsigned channel = 0; channel < ioBuffer.GetNumChannels(); ++channel) {

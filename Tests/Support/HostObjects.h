@@ -160,7 +160,7 @@ struct Effect final : Brel::Implements<Effect, IAudioFilter> {
     float GetParameter(unsigned inIndex) override { return inIndex == 0 ? mGain : mOtherParameter; }
     std::u16string GetParameterText(unsigned) override { return u"loud"; }
     int GetLatency() override { return mLatency; }
-    InterfaceRef<IAudioFilter> Clone() override { return Brel::MakeRef<Effect>(mGain, mLatency); }
+    InterfaceRef<IAudioFilter> Clone() override;
     bool IsStateful() override { return mLatency > 0; }
     void PrepareToProcess(unsigned inMaxFrames, const FrameRate&, std::uint64_t inNumChannels) override;
     void ProcessAudioData(AudioBuffer& ioBuffer) override;
@@ -173,6 +173,7 @@ struct Effect final : Brel::Implements<Effect, IAudioFilter> {
     AudioDelayBuffer mHistory;
     int mPreparations = 0; ///< that have not been ended
     Log<unsigned> mBlocks;
+    std::function<void(AudioBuffer&)> mOnBlock = [](AudioBuffer&) {}; ///< sees the input, in clones too
 };
 
 /// Remembers the peak that it has seen, or NaN for ever once it has seen one.
