@@ -1,29 +1,54 @@
 #include "SampleBuffers/SampleLoops.h"
 
-// The two loops that a mix spends its time in are also compiled for wider vectors, and the loader picks the
-// form that the processor can run. All forms give the same bits. ThreadSanitizer cannot bear the loader's
-// part.
-#if defined(__x86_64__) && defined(__GLIBC__) && defined(__GNUC__) && !defined(__clang__)                    \
-    && !defined(__SANITIZE_THREAD__)
-#define CANTRIX_WIDE_VECTORS [[gnu::target_clones("avx2", "default")]]
+// The loops that a mix spends its time in are also compiled for wider vectors, and the loader picks the form
+// that the processor can run. All forms give the same bits. ThreadSanitizer cannot bear the loader's part.
+#if defined(__x86_64__) && defined(__GLIBC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
+#define WIDE_VECTORS [[gnu::target_clones("avx512f", "avx2", "default")]]
 #else
-#define CANTRIX_WIDE_VECTORS
+#define WIDE_VECTORS
 #endif
 
 namespace Cx::SampleLoops {
+namespace {
 
-CANTRIX_WIDE_VECTORS void Scale(const float* inSamples, float inGain, float* outSamples, std::size_t inFrames)
+// Local, because the compiler would export them otherwise, whatever their visibility.
+
+WIDE_VECTORS void CopyWide(const float* inSamples, float* outSamples, std::size_t inFrames)
+{
+#pragma GCC unroll 4
+    for (std::size_t i = 0; i < inFrames; ++i)
+        outSamples[i] = inSamples[i];
+}
+
+WIDE_VECTORS void ScaleWide(const float* inSamples, float inGain, float* outSamples, std::size_t inFrames)
 {
 #pragma GCC unroll 4
     for (std::size_t i = 0; i < inFrames; ++i)
         outSamples[i] = inSamples[i] * inGain;
 }
 
-CANTRIX_WIDE_VECTORS void Add(const float* inSamples, float* ioSamples, std::size_t inFrames)
+WIDE_VECTORS void AddWide(const float* inSamples, float* ioSamples, std::size_t inFrames)
 {
 #pragma GCC unroll 4
     for (std::size_t i = 0; i < inFrames; ++i)
         ioSamples[i] += inSamples[i];
+}
+
+} // namespace
+
+void Copy(const float* inSamples, float* outSamples, std::size_t inFrames)
+{
+    CopyWide(inSamples, outSamples, inFrames);
+}
+
+void Scale(const float* inSamples, float inGain, float* outSamples, std::size_t inFrames)
+{
+    ScaleWide(inSamples, inGain, outSamples, inFrames);
+}
+
+void Add(const float* inSamples, float* ioSamples, std::size_t inFrames)
+{
+    AddWide(inSamples, ioSamples, inFrames);
 }
 
 void Scale(const float* inSamples, Ramp inGain, float* outSamples, std::size_t inFrames)

@@ -15,10 +15,7 @@ inline void Clear(float* outSamples, std::size_t inFrames)
     std::fill_n(outSamples, inFrames, 0.0f);
 }
 
-inline void Copy(const float* inSamples, float* outSamples, std::size_t inFrames)
-{
-    std::copy_n(inSamples, inFrames, outSamples);
-}
+void Copy(const float* inSamples, float* outSamples, std::size_t inFrames);
 
 /// out = in * gain; the two may be the same.
 void Scale(const float* inSamples, float inGain, float* outSamples, std::size_t inFrames);

@@ -45,6 +45,16 @@ public:
 
     AudioBuffer& GetBuffer() { return mBuffer; }
 
+    /// Sets the use size, within what was reserved, and clears the samples whatever their flags say: the last
+    /// user may have been thrown out between writing and unflagging.
+    void Silence(unsigned inFrames)
+    {
+        mBuffer.SetUseSize(std::min(inFrames, mBuffer.GetAllocatedSize()));
+        for (unsigned channel = 0; channel < mBuffer.GetNumChannels(); ++channel)
+            SampleLoops::Clear(mBuffer[channel], mBuffer.GetBufferSize());
+        mBuffer.SetChannelsZero(AudioBuffer::Flags::Lowest(kMaxAudioBufferChannels));
+    }
+
     InterfaceRef<StackAudioBuffer> MakeSpare() const
     {
         return Brel::MakeRef<StackAudioBuffer>(mBuffer.GetNumChannels(), mBuffer.GetAllocatedSize());
@@ -92,7 +102,10 @@ public:
     }
 
     explicit operator bool() const { return mHolder != nullptr; }
-    auto& GetBuffer() const { return Brel::Dereference(mHolder).GetBuffer(); }
+    auto& GetBuffer() const { return GetHolder().GetBuffer(); }
+
+protected:
+    Holder& GetHolder() const { return Brel::Dereference(mHolder); }
 
 private:
     Holder* mHolder = nullptr;
@@ -105,15 +118,10 @@ class StackAudioBufferLease : public StackLease<StackAudioBuffer> {
 public:
     StackAudioBufferLease() = default;
 
-    /// `inFrames` is at most what was reserved.
     StackAudioBufferLease(const InterfaceRef<StackAudioBuffer>& inHolder, unsigned inFrames)
         : StackLease(inHolder)
     {
-        // The flags are not trusted: the last user may have been thrown out between writing and unflagging.
-        AudioBuffer& buffer = GetBuffer();
-        buffer.NoLongerZero();
-        buffer.SetUseSize(std::min(inFrames, buffer.GetAllocatedSize()));
-        buffer.Zero();
+        GetHolder().Silence(inFrames);
     }
 
 #ifdef CANTRIX_CHECKED

@@ -38,6 +38,12 @@ auto TrackItemList::Seek(TickTime inTime, unsigned inMaxFrames, FrameRate inRate
             std::min<std::int64_t>((inEdge - inTime).ToFrame64(inRate), inMaxFrames));
     };
 
+    // In playback the stretch nearly always lies inside the current item.
+    const Item& current = mItems[mCurrentItem];
+    if (current.mTimes->GetStart() <= inTime
+        && inTime.AddFrames(inMaxFrames, inRate) <= current.mTimes->GetEnd())
+        return Stretch{&current, inMaxFrames};
+
     // An item that has less than half a frame left is passed over.
     for (std::size_t index = Find(inTime); index < mItems.size(); ++index) {
         mCurrentItem = index;
