@@ -25,7 +25,8 @@ using Features = unsigned;
 
 inline constexpr Features kAllFeatures = (kSharedHistory << 1) - 1;
 
-/// What makes a pull depend on those before it. The grid of intervals runs on from pull to pull, and decides when automation steps and how the runs of a down-mix are aligned.
+/// What makes a pull depend on those before it. The grid of intervals runs on from pull to pull, and
+/// decides when automation steps and how the runs of a down-mix are aligned.
 inline constexpr Features kHistory
     = kAutomation | kSurroundDownMixes | kLfeFeeds | kLatency | kVarispeed | kTimeAlteration | kSharedHistory;
 

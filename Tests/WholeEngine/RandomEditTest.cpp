@@ -15,7 +15,7 @@ namespace {
 /// The settings that repeat the running trial, if there is one.
 std::string sHowToRepeat;
 
-/// For what ends the process without GoogleTest's trace: a sanitizer, or an assertion of the standard library.
+/// For what ends the process without GoogleTest's trace: a sanitizer, or a library's assertion.
 void PrintHowToRepeat(int = 0)
 {
     std::fputs(sHowToRepeat.c_str(), stderr);

@@ -9,8 +9,8 @@
 #define CANTRIX_API __attribute__((visibility("default")))
 #endif
 
-/// Marks an inline class whose objects pass between the library and a host, for `dynamic_cast` to know them on
-/// both sides. Such a class is not `final` either: a compiler may then go by the address of its own vtable.
+/// Marks an inline class whose objects pass between the library and a host, so that `dynamic_cast` knows
+/// them on both sides. It must not be `final`, or a compiler may go by the address of its own vtable.
 #if defined(_WIN32)
 #define CANTRIX_SHARED_TYPE
 #else
