@@ -189,9 +189,12 @@ Generator MakeBassTrack(const Context& inContext)
         MakeRef<SameTime>(), Cx::kTime_Zero, Cx::kTime_Zero, kSpeed, Cx::kTime_Zero, Cx::kTime_Zero,
         &slowed));
 
-    // It has no place on a track of its own accord, so it becomes the source of an ordinary item.
+    // The time scaler takes a moment to find its level, which a short fade hides.
+    const Parameter fadeIn = Automated({{Beat(0.05), 0.0f}, {Beat(0.3), 0.9f}});
+
+    // A time-altered item cannot stand on a track by itself, so it becomes the source of an ordinary item.
     return MakeTrack(inContext, {Place(MakeItem(inContext, slowed), Beat(0), Beat(kLastBeat), Beat(0))},
-        {MakeFader(inContext, Fixed(0.9f))});
+        {MakeFader(inContext, fadeIn)});
 }
 
 // --- 5. Buses add tracks up, and a group makes them one sequence -------------------------------------------
