@@ -66,6 +66,19 @@ TEST(TimeAlteredItem, HasRoomForTheLargestRequest)
     }
 }
 
+TEST(TimeAlteredItem, HasRoomForTheResamplersRequestBelowTheTimeScaler)
+{
+    // A context of larger blocks has room to spare for the same pull, and so reads all that is asked for.
+    const auto countFramesRead = [](unsigned inMaxBlock) {
+        Host host({.mMaxBlock = inMaxBlock, .mRealtime = false});
+        std::int64_t frames = 0;
+        const Signal counted = [&](auto, auto) { return ++frames, 0.0f; };
+        Pull(host.TimeAlteredItem(host.Play(1, counted), {.mSpeed = 10}, {0.63}), 0, 512);
+        return frames;
+    };
+    EXPECT_EQ(countFramesRead(512), countFramesRead(8192));
+}
+
 TEST(TimeAlteredItem, PlaysAReversedClipFromItsEndIntoSilence)
 {
     Host host(kExport);
