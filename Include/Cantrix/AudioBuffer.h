@@ -64,15 +64,16 @@ public:
     float* operator[](unsigned inChannel) const { return mBuffers[inChannel]; }
 
     /// Makes room for `inFrames` of at most 32 channels and uses all of it. The mask stays as it is; flagged
-    /// channels are cleared, and the samples of the others are unspecified.
+    /// channels are cleared, and the samples of the others are unspecified. More channels are a contract
+    /// report; if it returns, the buffer has 32.
     void Init(unsigned inNumChannels, unsigned inFrames);
 
     /// Sets the use size. Beyond its capacity a buffer grows and keeps its samples, unless it is a view or
     /// its use size is 0: those stop at their capacity. New frames are unspecified, except in flagged
-    /// channels.
+    /// channels of a buffer whose mask is its own.
     void SetUseSize(unsigned inFrames)
     {
-        if (inFrames > mUseSize && !mIsView)
+        if (inFrames > mUseSize && mHasOwnMask)
             Extend(inFrames);
         else
             mUseSize = inFrames < mAllocatedSize ? inFrames : mAllocatedSize;
@@ -139,15 +140,21 @@ protected:
     /// Selects the constructor of a buffer that shows samples it does not own.
     struct AsView {
         int mAlignment;
+        /// A view whose mask is not its parent's answers for the zeros of its flagged channels itself.
+        bool mHasOwnMask = false;
     };
 
     explicit AudioBuffer(AsView inView)
         : AudioBuffer(inView.mAlignment)
     {
         mIsView = true;
+        mHasOwnMask = inView.mHasOwnMask;
     }
 
     static constexpr bool IsFourWide(int inAlignment) { return (inAlignment & 3) == 0; }
+
+    /// The channels that a buffer can flag, of `inNumChannels`; more are a contract report.
+    static unsigned CheckChannelCount(unsigned inNumChannels);
 
     float** mBuffers = nullptr;
     unsigned mNumChannels = 0;
@@ -161,6 +168,7 @@ private:
     void ClearFlaggedChannelsFrom(unsigned inFrame);
 
     bool mIsView = false;
+    bool mHasOwnMask = true;
     Flags mZeroFlags;
     kelocore::utility::RecycledMemory mMemory;
 };

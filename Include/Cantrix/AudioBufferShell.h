@@ -9,7 +9,7 @@ namespace Cx {
 class CANTRIX_API AudioBufferShell : public AudioBufferView {
 public:
     AudioBufferShell()
-        : AudioBufferView(-4)
+        : AudioBufferView({.mAlignment = -4, .mHasOwnMask = true})
     {
     }
 

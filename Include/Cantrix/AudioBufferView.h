@@ -5,30 +5,27 @@
 namespace Cx {
 
 /// The base of the views that have several channels: a table of pointers to samples that live elsewhere.
-/// Up to 32 channels the table is inside the object, so a view on the stack never touches the heap.
+/// The table is inside the object, so a view on the stack never touches the heap.
 class CANTRIX_API AudioBufferView : public AudioBuffer {
 public:
     AudioBufferView(const AudioBufferView&) = delete;
 
-    /// Sets the channel count. The view covers nothing until it is assigned.
+    /// Sets the channel count, at most 32 as for every buffer. The view covers nothing until it is assigned.
     void Init(unsigned inNumChannels)
     {
-        mBuffers = inNumChannels <= kMaxAudioBufferChannels
-            ? mPointers
-            : static_cast<float**>(mPointerMemory.Allocate(inNumChannels * sizeof(float*)));
-        mNumChannels = inNumChannels;
+        mBuffers = mPointers;
+        mNumChannels = CheckChannelCount(inNumChannels);
         mUseSize = mAllocatedSize = 0;
     }
 
 protected:
-    explicit AudioBufferView(int inAlignment)
-        : AudioBuffer(AsView{inAlignment})
+    explicit AudioBufferView(AsView inView)
+        : AudioBuffer(inView)
     {
     }
 
 private:
     float* mPointers[kMaxAudioBufferChannels];
-    kelocore::utility::RecycledMemory mPointerMemory;
 };
 
 } // namespace Cx

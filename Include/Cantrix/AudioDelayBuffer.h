@@ -17,6 +17,10 @@ public:
     {
     }
     AudioDelayBuffer(const AudioDelayBuffer&) = default;
+
+    /// Assignment fills the ring's samples, as it does for every buffer; another ring's positions cannot be
+    /// taken over that way.
+    using AudioBuffer::operator=;
     AudioDelayBuffer& operator=(const AudioDelayBuffer&) = delete;
 
     /// Makes a ring for blocks of up to `inBlockSize` frames. A longer block overruns the delayed signal.

@@ -15,7 +15,7 @@ namespace Cx {
 class CANTRIX_API AudioSubBuffer : public AudioBufferView {
 public:
     AudioSubBuffer()
-        : AudioBufferView(32)
+        : AudioBufferView({.mAlignment = 32})
     {
     }
 

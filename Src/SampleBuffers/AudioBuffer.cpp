@@ -2,6 +2,8 @@
 
 #include "SampleBuffers/SampleLoops.h"
 
+#include <kelocore/Contract.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -82,12 +84,19 @@ void AudioBuffer::SetChannelsNoLongerZero(const Flags& inChannels)
     mZeroFlags.Clear(inChannels);
 }
 
+unsigned AudioBuffer::CheckChannelCount(unsigned inNumChannels)
+{
+    // The mask has a bit for each channel: a 33rd would share the first one's.
+    return KELO_EXPECTS(inNumChannels <= kMaxAudioBufferChannels) ? inNumChannels : kMaxAudioBufferChannels;
+}
+
 // One block holds it all:  [ pointers ][ channel 0 | padding ][ channel 1 | padding ] ...
 void AudioBuffer::Init(unsigned inNumChannels, unsigned inFrames)
 {
     // Should the allocation throw, the buffer is left empty.
     mBuffers = nullptr;
     mNumChannels = mUseSize = mAllocatedSize = 0;
+    inNumChannels = CheckChannelCount(inNumChannels);
 
     const auto alignment = static_cast<std::size_t>(std::max(mAlignment, 1));
     const std::size_t stride = inFrames + kAudioBufferChannelPadding + alignment;
@@ -106,7 +115,7 @@ void AudioBuffer::Init(unsigned inNumChannels, unsigned inFrames)
 void AudioBuffer::Extend(unsigned inFrames)
 {
     const unsigned oldUseSize = mUseSize;
-    if (oldUseSize != 0 && inFrames > mAllocatedSize) {
+    if (oldUseSize != 0 && inFrames > mAllocatedSize && !mIsView) {
         const AudioBuffer old(*this);
         Init(mNumChannels, inFrames);
         CopyFrom(old);

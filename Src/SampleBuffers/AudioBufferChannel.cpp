@@ -3,7 +3,7 @@
 namespace Cx {
 
 AudioBufferChannel::AudioBufferChannel()
-    : AudioBuffer(AsView{32})
+    : AudioBuffer(AsView{.mAlignment = 32})
 {
     mBuffers = &mChannel;
     mNumChannels = 1;

@@ -45,6 +45,20 @@ TEST(AudioBuffer, FlaggedChannelsHoldZerosHoweverTheUseSizeRises)
         EXPECT_TRUE(buffer.IsZero());
         EXPECT_TRUE(Holds(buffer, kSilence));
     }
+
+    // A shell's mask is its own too, over memory that it cannot clear when it is assigned.
+    std::vector<float> memory(2 * 512, 0.25f);
+    float* channels[] = {memory.data(), memory.data() + 512};
+    AudioBufferShell shell;
+    shell.Init(2);
+    shell.Assign(channels, 512);
+    shell.NoLongerZero();
+    shell.SetUseSize(100);
+    shell.Zero();
+    shell.SetUseSize(512);
+    shell.Zero();
+    EXPECT_TRUE(Holds(shell, kSilence));
+    EXPECT_TRUE(Holds(AudioBuffer(shell), kSilence));
 }
 
 TEST(AudioBuffer, IsSilentOnlyWhenEachOfItsOwnChannelsIsFlagged)
@@ -235,6 +249,11 @@ TEST(AudioDelayBuffer, StaysInsideBothBuffersWhateverTheirShapes)
     ring.SetDelay(5);
     EXPECT_EQ(ring.GetBufferSize(), 12u);
     EXPECT_TRUE(Holds(ring, kSilence));
+
+    // Like every buffer, a ring can be filled from integers.
+    const std::vector<short> samples(2 * 12, 16384);
+    ring = samples.data();
+    EXPECT_TRUE(Holds(ring, Constant(0.5f)));
 }
 
 template <class Stored>

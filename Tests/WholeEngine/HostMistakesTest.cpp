@@ -238,6 +238,20 @@ std::vector<Mistake> ListMistakes()
             [](Host& ioHost) { ioHost.RealtimeItem(ioHost.Play(), {.mPanner = ioHost.PassThrough(33)}); }},
         {"a track under a stream of 33 channels", kRefused,
             [](Host& ioHost) { ioHost.ClipTrack(ioHost.Play(Brel::MakeRef<Stream>(33))); }},
+        {"a buffer of 33 channels", kReported,
+            [](Host& ioHost) {
+                const AudioBuffer out = Pull(ioHost.ClipTrack(ioHost.Play()), 0, 8, {.mNumChannels = 33});
+                EXPECT_EQ(out.GetNumChannels(), kMaxAudioBufferChannels);
+                EXPECT_TRUE(Holds(out, [](unsigned inChannel, auto inFrame) {
+                    return inChannel < 2 ? Position(inChannel, inFrame) : 0.0f;
+                }));
+            }},
+        {"a view of 33 channels", kReported,
+            [](Host&) {
+                AudioSubBuffer view;
+                view.Init(33);
+                EXPECT_EQ(view.GetNumChannels(), kMaxAudioBufferChannels);
+            }},
         {"a track of no channels", kHarmless,
             [](Host& ioHost) {
                 ExpectSilence(ioHost.Bus({}, {.mProcessors = {ioHost.Fader({Fixed(2)})}, .mNumChannels = 0}));

@@ -1,5 +1,7 @@
 #include "AudioRender/Context/AudioRenderContextClient.h"
 
+#include "AudioRender/Context/Creator.h"
+
 namespace Cx {
 
 Result AudioRenderContextClient::Init(
@@ -17,13 +19,13 @@ Result AudioRenderContextClient::Init(
 TempBufferSlot AudioRenderContextClient::ReserveTempBuffer(
     unsigned inNumChannels, unsigned inFrames, const ImmutableString& inName) const
 {
-    mContext->GetPool().ReserveBuffer({inNumChannels, mLevel, mIteration, inName}, inFrames);
+    mContext->GetPool().ReserveBuffer({BufferWidth(inNumChannels), mLevel, mIteration, inName}, inFrames);
     return FindTempBuffer(inNumChannels, inName);
 }
 
 TempSubBufferSlot AudioRenderContextClient::ReserveTempSubBuffer(unsigned inNumChannels) const
 {
-    const TempBufferKey key{inNumChannels, mLevel, mIteration, ImmutableString::sNullString};
+    const TempBufferKey key{BufferWidth(inNumChannels), mLevel, mIteration, ImmutableString::sNullString};
     mContext->GetPool().ReserveSubBuffer(key);
     return &mContext->GetPool().FindSubBuffer(key);
 }
@@ -31,7 +33,7 @@ TempSubBufferSlot AudioRenderContextClient::ReserveTempSubBuffer(unsigned inNumC
 TempBufferSlot AudioRenderContextClient::FindTempBuffer(
     unsigned inNumChannels, const ImmutableString& inName) const
 {
-    return &mContext->GetPool().FindBuffer({inNumChannels, mLevel, mIteration, inName});
+    return &mContext->GetPool().FindBuffer({BufferWidth(inNumChannels), mLevel, mIteration, inName});
 }
 
 } // namespace Cx

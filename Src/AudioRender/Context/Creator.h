@@ -43,4 +43,11 @@ inline Result RefuseIfTooWide(Result inResult, std::size_t inNumChannels)
     return inNumChannels > kMaxAudioBufferChannels ? kResult_Unsupported : inResult;
 }
 
+/// The channels of a buffer that an `Init` builds before it knows whether it refuses to be too wide. A refused
+/// renderer never uses its buffers, so they need be no wider than a buffer can be.
+inline unsigned BufferWidth(unsigned inNumChannels)
+{
+    return inNumChannels < kMaxAudioBufferChannels ? inNumChannels : kMaxAudioBufferChannels;
+}
+
 } // namespace Cx

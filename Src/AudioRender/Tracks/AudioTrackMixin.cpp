@@ -38,7 +38,7 @@ void AudioTrackMixin::CopyStages(const AudioTrackMixin& inOther)
 
 void AudioTrackMixin::InitCache(unsigned inNumChannels)
 {
-    mCache.Init(inNumChannels, GetMaxBufferSize());
+    mCache.Init(BufferWidth(inNumChannels), GetMaxBufferSize());
     mCache.Zero();
 }
 
