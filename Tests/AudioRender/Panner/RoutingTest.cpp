@@ -133,6 +133,57 @@ TEST(ChannelMatrixProcessor, RefusesAnOutputAbove31AndARateOfZero)
     EXPECT_FALSE(processor);
 }
 
+TEST(Routing, WritesIntoAChannelFlaggedSilentByCopyingWhateverItHolds)
+{
+    // The destination is NaN under its flags, as scratch memory is after `Zero` found it flagged already.
+    struct Case {
+        const char* mName;
+        std::function<void(Host&, AudioBuffer&, AudioBuffer&)> mWrite;
+        Sums mSums; ///< of the channels written; the others are not looked at
+        unsigned mNumOutputs = 3;
+    };
+    const Case cases[] = {
+        {"mix", [](Host&, auto& in, auto& out) { out += in; }, {{0}, {1}, {2}}},
+        {"mix into one channel",
+            [](Host&, auto& in, auto& out) {
+                const float stale = out[1][0];
+                Fill(out, kSilence);
+                std::fill_n(out[1], 9, stale);
+                out.SetChannelZero(1);
+                out.Mix(in);
+            },
+            {{0}, {1}, {2}}},
+        {"mix through channel views",
+            [](Host&, auto& in, auto& out) { AudioBufferChannel(out, 2).Mix(AudioBufferChannel(in, 0)); },
+            {{}, {}, {0}}},
+        {"copy a channel", [](Host&, auto& in, auto& out) { out.CopyChannel(in, 2, 0); }, {{2}}},
+        {"certain channels",
+            [](Host&, auto& in, auto& out) { out.CopyCertainChannelsFrom(in, 9, AudioBuffer::Flags(0b10)); },
+            {{}, {1}}},
+        {"direct assignment, one input and two",
+            [](Host& ioHost, auto& in, auto& out) {
+                ioHost.Route(kPanProcessorType_51To16Channel, 6, {{0, {2}}, {1, {1}}, {2, {1}}})
+                    ->ProcessAudioData(in, out);
+            },
+            {{}, {1, 2}, {0}}, 16},
+    };
+    Host host;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.mName);
+        AudioBuffer input = MakeBuffer(6, 9, Position);
+        AudioBuffer output = MakeBuffer(row.mNumOutputs, 9);
+        output.SetChannelsZero(AudioBuffer::Flags::Lowest(kMaxAudioBufferChannels));
+        row.mWrite(host, input, output);
+        for (unsigned channel = 0; channel < row.mSums.size(); ++channel) {
+            if (row.mSums[channel].empty())
+                continue;
+            EXPECT_FALSE(output.IsChannelZero(channel)) << channel;
+            for (unsigned frame = 0; frame < 9; ++frame)
+                EXPECT_EQ(output[channel][frame], SumsOf(row.mSums)(channel, frame)) << channel;
+        }
+    }
+}
+
 TEST(Routing, ABlockThatOutgrowsTheScratchIsReportedAndSilenced)
 {
     Host host({.mMaxBlock = 8});

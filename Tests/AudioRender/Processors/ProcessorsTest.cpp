@@ -183,6 +183,22 @@ TEST_F(SendToBus, FeedsEveryInletThatNamesIt)
     EXPECT_TRUE(Holds(Pull(sequence, 0, 50, {.mBlocks = {30, 7}}), Scaled(2)));
 }
 
+TEST_F(SendToBus, StartsAnewOnceABusHasTakenItsFrames)
+{
+    // Without a track around it, only the bus starts the next cycle, after a silent one too.
+    const Processor send = mHost.Send(mKey);
+    const Generator bus = mHost.Bus({mKey});
+    AudioBuffer block = MakeBuffer(2, 40, kSilence);
+    block.Zero();
+    send->ProcessAudioData(block);
+    EXPECT_TRUE(Pull(bus, 0, 40).IsZero());
+    for (const std::int64_t start : {40, 80}) {
+        Fill(block, Position, start);
+        send->ProcessAudioData(block);
+        EXPECT_TRUE(Holds(Pull(bus, start, 40), From(start)));
+    }
+}
+
 TEST_F(SendToBus, GivesExactlyTheFramesThatFitted)
 {
     const Processor send = mHost.Send(mKey);
