@@ -21,8 +21,8 @@ public:
     /// the same copy again until `CreateAudioTrackGroupRendererViaCloning`, the usual caller, has made one.
     virtual InterfaceRef<IAudioGenerator> Clone() = 0;
 
-    /// Whether it, or anything below it, carries signal history from one pull to the next.
-    /// Compensating delays and the panners of items and sends do not count.
+    /// Whether it, or anything below it, carries signal history from one pull to the next: a compensating
+    /// delay that is not 0 counts, and the grid of automation intervals does not.
     virtual bool IsStateful() = 0;
 
     /// Renders and discards whatever lead-in is needed. Call it once, before the first pull.

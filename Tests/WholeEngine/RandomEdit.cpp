@@ -210,7 +210,7 @@ Generator RandomEdit::MakeNestedSequence(unsigned inChannels)
     const Features usedBefore = std::exchange(mUsed, 0);
     const Generator group = mHost.Nested([&] { return MakeGroup(inChannels, key); });
 
-    // Delays, grids and an item's panner have history, but do not make a sequence stateful.
+    // The grid of intervals has history, but does not make a sequence stateful.
     const bool sharesHistory = (mUsed & kHistory) && !group->IsStateful();
     if (!(mUsed & kTimeAlteration))
         mSequences.push_back(

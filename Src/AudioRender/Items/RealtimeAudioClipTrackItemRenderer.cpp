@@ -55,8 +55,7 @@ Result RealtimeAudioClipTrackItemRenderer::SetUpBuffers()
 
 bool RealtimeAudioClipTrackItemRenderer::IsStateful()
 {
-    // The panner is not asked.
-    return mResampler || mSource->IsStateful() || mChain.HasStatefulProcessor();
+    return mResampler || mSource->IsStateful() || mChain.IsStateful();
 }
 
 void RealtimeAudioClipTrackItemRenderer::CollectLiveParameters(LiveAudioParameterMap& ioParameters)

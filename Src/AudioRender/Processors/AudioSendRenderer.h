@@ -26,7 +26,7 @@ public:
 
     InterfaceRef<IAudioProcessor> Clone(
         const FrameRate& inRate, unsigned inMaxBufferSize, unsigned inParameterBlockSize) override;
-    bool IsStateful() override { return false; }
+    bool IsStateful() override { return mPanner.Get() && mPanner->IsStateful(); }
     void ProcessAudioData(AudioBuffer& ioBuffer) override;
     void RenderToCache(unsigned, const TickTime&, bool) override {}
     void AddCachedAudio(AudioBuffer& ioBuffer) override;

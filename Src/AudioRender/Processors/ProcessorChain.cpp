@@ -23,10 +23,10 @@ ProcessorChain ProcessorChain::Clone(const AudioRenderContextClient& inOwner) co
     return {clones, mPanner->Clone(rate, inOwner.GetParameterBlockSize())};
 }
 
-bool ProcessorChain::HasStatefulProcessor() const
+bool ProcessorChain::IsStateful() const
 {
-    return std::ranges::any_of(
-        mStages, [](const Stage& inStage) { return inStage.mProcessor->IsStateful(); });
+    return std::ranges::any_of(mStages, [](const Stage& inStage) { return inStage.mProcessor->IsStateful(); })
+        || mPanner->IsStateful();
 }
 
 void ProcessorChain::CollectProcessorParameters(LiveAudioParameterMap& ioParameters) const

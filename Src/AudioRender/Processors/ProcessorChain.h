@@ -16,7 +16,9 @@ public:
 
     const PannerSlot& GetPanner() const { return mPanner; }
     bool HasProcessors() const { return !mStages.empty(); }
-    bool HasStatefulProcessor() const;
+    /// Whether a processor or the panner carries something from one block to the next. Throws
+    /// `Brel::NullInterfaceException` if the panner is empty.
+    bool IsStateful() const;
     void CollectProcessorParameters(LiveAudioParameterMap& ioParameters) const;
     void CollectPannerParameters(LiveAudioParameterMap& ioParameters) const;
 

@@ -42,10 +42,7 @@ protected:
     bool HasSilentCache() const { return mCache.IsZero(); }
 
     bool IsMuted() const { return mMute->Get() != 0; }
-    bool HasStatefulStage() const
-    {
-        return mChain.HasStatefulProcessor() || mChain.GetPanner()->IsStateful();
-    }
+    bool HasStatefulStage() const { return mChain.IsStateful() || HasDelayHistory(); }
 
     /// If the track cannot render into the buffer, that is reported and the buffer silenced.
     bool AcceptsPull(AudioBuffer& outBuffer) const

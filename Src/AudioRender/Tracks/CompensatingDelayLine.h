@@ -23,6 +23,9 @@ public:
     /// Starts anew from silence. A delay of 0 leaves the line as it is.
     void SetDelay(unsigned inFrames);
 
+    /// Whether it holds frames of the signal from earlier pulls.
+    bool HasHistory() const { return mMemory != nullptr; }
+
     /// The delayed signal: in `ioSignal` itself if the line works in place, otherwise in a buffer of its own.
     AudioBuffer& Process(AudioBuffer& ioSignal) { return mMemory ? Delay(ioSignal) : ioSignal; }
 

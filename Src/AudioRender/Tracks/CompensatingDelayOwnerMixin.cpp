@@ -22,6 +22,11 @@ void CompensatingDelayOwnerMixin::CopyProcessDelays(const CompensatingDelayOwner
         mProcessDelays.push_back(line.Clone());
 }
 
+bool CompensatingDelayOwnerMixin::HasDelayHistory() const
+{
+    return std::ranges::any_of(mProcessDelays, &CompensatingDelayLine::HasHistory);
+}
+
 void CompensatingDelayOwnerMixin::SetCompensatingDelays(const TrackDelays& inDependencies)
 {
     KELO_EXPECTS(inDependencies.size() == mProcessDelays.size(),

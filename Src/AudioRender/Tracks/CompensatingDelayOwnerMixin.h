@@ -15,6 +15,9 @@ public:
 
     void SetCompensatingDelays(const TrackDelays& inDependencies);
 
+    /// Whether a line delays, and so hears each pull of the track in the next.
+    bool HasDelayHistory() const;
+
 protected:
     void InitProcessDelays(std::size_t inNumSends, unsigned inBlockFrames, unsigned inNumSendChannels,
         unsigned inNumOutputChannels);

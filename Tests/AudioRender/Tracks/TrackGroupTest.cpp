@@ -233,6 +233,90 @@ TEST(NestedSequence, EachUseHasAHistoryOfItsOwn)
         }));
 }
 
+TEST(NestedSequence, GivesEachUseOfADelayedTrackADelayLineOfItsOwn)
+{
+    Host host;
+    const auto key = Brel::MakeRef<Key>();
+    const Generator first = host.Nested([&] {
+        return host.Group({{host.ClipTrack(host.Play()), {10}}}, 2, key);
+    });
+    const Generator second = host.Nested([&] { return host.GroupAgain(key); });
+
+    Pull(first, 0, 64);
+    EXPECT_TRUE(Holds(Pull(second, 1000, 64), [](unsigned inChannel, auto inFrame) {
+        return inFrame < 10 ? 0.0f : Position(inChannel, 990 + inFrame);
+    })) << "The second use starts from silence, and not with the last frames of the first.";
+}
+
+TEST(NestedSequence, IsClonedIfADelayLineOrAPannerHasHistory)
+{
+    struct Case {
+        const char* mWhat;
+        std::function<GroupTrack(Host&)> mTrack;
+        bool mIsCloned;
+    };
+    const auto surround = [](Host& ioHost) {
+        return ioHost.Pan(kPanProcessorType_MonoTo51, {Fixed(0.5f), Fixed(0), Fixed(0), Fixed(1)});
+    };
+    const auto mono = [](Host& ioHost, const TrackOptions& inOptions) {
+        TrackOptions options = inOptions;
+        options.mNumChannels = 1;
+        return ioHost.ClipTrack(ioHost.Play(1), options);
+    };
+    const Case cases[] = {
+        {"no delay, stateless panners",
+            [](Host& ioHost) {
+                const auto balance = [&] { return ioHost.Pan(kPanProcessorType_Balance, {Fixed(0.2f)}); };
+                const Generator item = ioHost.RealtimeItem(
+                    ioHost.Play(1), {.mPanner = ioHost.Pan(kPanProcessorType_MonoToStereo, {Fixed(0.2f)})});
+                return GroupTrack{ioHost.ClipTrack(item,
+                                      {.mProcessors = {ioHost.Send(Brel::MakeRef<Key>(), {}, balance())},
+                                          .mPanner = balance()}),
+                    {0, 0}};
+            },
+            false},
+        {"delayed output of a clip track",
+            [](Host& ioHost) {
+                return GroupTrack{ioHost.ClipTrack(ioHost.Play()), {10}};
+            },
+            true},
+        {"delayed send of a clip track",
+            [](Host& ioHost) {
+                return GroupTrack{
+                    ioHost.ClipTrack(ioHost.Play(), {.mProcessors = {ioHost.Send(Brel::MakeRef<Key>())}}),
+                    {10, 0}};
+            },
+            true},
+        {"delayed output of a mix track",
+            [](Host& ioHost) {
+                return GroupTrack{ioHost.Bus({}), {10}};
+            },
+            true},
+        {"stateful panner of a track",
+            [&](Host& ioHost) { return GroupTrack{mono(ioHost, {.mPanner = surround(ioHost)})}; }, true},
+        {"stateful panner of an item",
+            [&](Host& ioHost) {
+                return GroupTrack{ioHost.ClipTrack(
+                    ioHost.RealtimeItem(ioHost.Play(1), {.mPanner = surround(ioHost)}), {.mNumChannels = 6})};
+            },
+            true},
+        {"stateful panner of a send",
+            [&](Host& ioHost) {
+                return GroupTrack{
+                    mono(ioHost, {.mProcessors = {ioHost.Send(Brel::MakeRef<Key>(), {}, surround(ioHost))}}),
+                    {0, 0}};
+            },
+            true},
+    };
+    for (const Case& test : cases) {
+        Host host;
+        const auto key = Brel::MakeRef<Key>();
+        const Generator group = host.Nested([&] { return host.Group({test.mTrack(host)}, 2, key); });
+        const Generator again = host.Nested([&] { return host.GroupAgain(key); });
+        EXPECT_EQ(again != group, test.mIsCloned) << test.mWhat;
+    }
+}
+
 TEST(NestedSequence, IsSharedIfStatelessAndSilentBeyondTheLimit)
 {
     Host host;
