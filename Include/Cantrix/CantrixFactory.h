@@ -81,8 +81,9 @@ CANTRIX_API Result CreateAudioStreamRenderer(InterfaceRef<IAudioRenderContext> i
     const FrameRate& inRate, InterfaceRef<IAudioSource> inSource, int inChannelIndex, double inUnused,
     InterfaceRef<Brel::BrelUnknown> inKey, InterfaceRef<IAudioGenerator>* outRenderer);
 
-/// Maps time onto a generator of another rate, frame number for frame number, and then adds `inOffset` if
-/// `inApplyOffset` is set. It does not resample. What maps before time zero is silent.
+/// Maps time onto a generator of another rate: scales it by the content's frames per second over its own, and
+/// then adds `inOffset` if `inApplyOffset` is set. It does not resample, so at unequal rates the content's
+/// frames are repeated or skipped. What maps before time zero is silent.
 ///
 /// A context has one renderer for a key, which may be empty, and two rates. It is its own clone, so all
 /// instances of a nested sequence share whatever history lies below it.

@@ -4,8 +4,8 @@
 
 namespace Cx {
 
-/// From the time of a content renderer to that of its content: scaled, so that frame n of the one is frame n
-/// of the other, and then shifted.
+/// From the time of a content renderer to that of its content: scaled by the content's frames per second over
+/// the renderer's, and then shifted. Nothing is resampled, so at unequal rates content repeats or skips frames.
 class ContentTimeMap {
 public:
     /// What to do about a block that ends exactly at the content's time zero.
