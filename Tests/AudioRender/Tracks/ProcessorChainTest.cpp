@@ -20,26 +20,30 @@ Generator Hold(Host& ioHost, Holder inHolder, const Generator& inSource, const T
 TEST(Automation, StepsOnAGridThatRunsOnAcrossBlocks)
 {
     // Blocks of 20 from frame 100, or back from frame 180, with intervals of 16. The last block has no
-    // change.
+    // change. A track brings its panner up to date with its processors; an item brings it up to date for
+    // every run, also where a run continues an interval that an earlier block began.
     struct Case {
         Holder mHolder;
         bool mReverse;
         FrameList mEvaluations;
+        FrameList mPannerEvaluations;
     };
     const Case cases[] = {
-        {kClipTrack, false, {100, 116, 120, 140, 160}},
-        {kMixTrack, false, {100, 116, 120, 140, 160}},
-        {kItem, false, {100, 116, 132, 148, 160}},
-        {kClipTrack, true, {180, 164, 156, 132, 108}},
-        {kMixTrack, true, {160, 176, 140, 120, 100}},
-        {kItem, true, {180, 164, 144, 124, 104}},
+        {kClipTrack, false, {100, 116, 120, 140, 160}, {100, 116, 120, 140, 160}},
+        {kMixTrack, false, {100, 116, 120, 140, 160}, {100, 116, 120, 140, 160}},
+        {kItem, false, {100, 116, 132, 148, 160}, {100, 116, 120, 132, 140, 148, 160}},
+        {kClipTrack, true, {180, 164, 156, 132, 108}, {180, 164, 156, 132, 108}},
+        {kMixTrack, true, {160, 176, 140, 120, 100}, {160, 176, 140, 120, 100}},
+        {kItem, true, {180, 164, 144, 124, 104}, {180, 164, 156, 144, 132, 124, 108, 104}},
     };
     for (const Case& test : cases) {
         Host host;
         const auto effect = Brel::MakeRef<Effect>();
         const auto gain = Automated({{0, 1}, {120, 1}, {130, 1}, {150, 1}});
-        const Generator holder = Hold(
-            host, test.mHolder, host.Play(), {.mProcessors = {host.Fader({gain}), host.Filter(effect)}});
+        const auto balance = Fixed(0.5f);
+        const Generator holder = Hold(host, test.mHolder, host.Play(),
+            {.mProcessors = {host.Fader({gain}), host.Filter(effect)},
+                .mPanner = host.Pan(kPanProcessorType_StereoToStereo, {balance})});
         Pull(holder, 100, 80, {.mReverse = test.mReverse, .mBlocks = {20}});
 
         std::vector<unsigned> runs{16, 4, 12, 8, 8, 12, 20};
@@ -47,6 +51,7 @@ TEST(Automation, StepsOnAGridThatRunsOnAcrossBlocks)
             runs = {16, 4, 12, 8, 8, 12, 4, 16};
         EXPECT_EQ(effect->mBlocks.Take(), runs) << test.mHolder;
         EXPECT_EQ(gain->mEvaluations.Take(), test.mEvaluations) << test.mHolder;
+        EXPECT_EQ(balance->mEvaluations.Take(), test.mPannerEvaluations) << test.mHolder;
     }
 }
 
