@@ -81,14 +81,18 @@ TEST(TimeAlteredItem, HasRoomForTheResamplersRequestBelowTheTimeScaler)
 
 TEST(TimeAlteredItem, PlaysAReversedClipFromItsEndIntoSilence)
 {
+    // At speed 1 the sinc resampler only scales, by a little less than 1, and its first output is its input's
+    // frame 1. A frame out of place is off by 1/20000, which is fifty times what is allowed.
     Host host(kExport);
     const Signal rising = [](auto, auto inFrame) { return inFrame / 20000.0f + 0.25f; };
     const Generator item
         = host.TimeAlteredItem(host.Play(1, rising), {}, {.mReversed = true, .mClipEnd = 10000});
-    const auto out = SamplesOf(Pull(item, 0, 12000, {.mBlocks = {512}}));
-    for (const int frame : {1000, 5000, 9000})
-        EXPECT_NEAR(out[frame], rising(0, 10000 - frame), 0.01);
-    EXPECT_EQ(out[11000], 0.0f);
+    const AudioBuffer out = Pull(item, 0, 12000, {.mBlocks = {512}});
+
+    const Signal backwards = BackFrom(9999, Started(rising));
+    const float gain = out[0][0] / backwards(0, 0);
+    EXPECT_NEAR(gain, 1.0f, 0.001f);
+    EXPECT_TRUE(Holds(out, Scaled(gain, backwards), 1e-6f));
 }
 
 TEST(TimeAlteredItem, StartsEarlyOnceAndThenIgnoresTheTime)
@@ -117,6 +121,34 @@ TEST(TimeAlteredItem, RunsItsAutomationAtTheTimeScalersSpeed)
     ASSERT_GT(evaluations.size(), 20u);
     for (std::size_t i = 0; i < evaluations.size(); ++i)
         EXPECT_EQ(evaluations[i], static_cast<std::int64_t>(i) * 50);
+}
+
+TEST(TimeAlteredItem, RunsItsAutomationBackwardsInAReversePull)
+{
+    // One block of the stream, of as many frames as the resampler takes: from the clip's start, or up to its
+    // end if it plays reversed. A reverse pull evaluates from the block's late end back, an interval a time.
+    constexpr std::int64_t kClipEnd = 100'000;
+    for (const bool reversedClip : {false, true}) {
+        for (const bool reversePull : {false, true}) {
+            Host host(kExport);
+            const auto source = Brel::MakeRef<Source>();
+            const auto gain = Fixed(1);
+            const Generator item = host.TimeAlteredItem(host.Play(source), {.mEffects = {host.Fader({gain})}},
+                {.mReversed = reversedClip, .mClipEnd = kClipEnd});
+            Pull(item, 0, 300, {.mReverse = reversePull});
+
+            std::int64_t frames = 0;
+            for (const auto& [first, read] : source->mReads.Take())
+                frames += read;
+            const std::int64_t step = reversePull ? -std::int64_t{kExport.mInterval} : kExport.mInterval;
+            std::int64_t time = (reversedClip ? kClipEnd - frames : 0) + (reversePull ? frames : 0);
+            std::vector<std::int64_t> expected;
+            for (std::int64_t done = 0; done < frames; done += kExport.mInterval, time += step)
+                expected.push_back(time);
+            EXPECT_EQ(gain->mClones.at(0)->mEvaluations.Take(), expected)
+                << (reversedClip ? "reversed clip, " : "clip, ") << (reversePull ? "reverse pull" : "pull");
+        }
+    }
 }
 
 TEST(TimeAlteredItem, IsSilentAtASpeedOutOfRange)
