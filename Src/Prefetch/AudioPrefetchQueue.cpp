@@ -55,8 +55,22 @@ private:
 
 AudioPrefetchQueue::AudioPrefetchQueue(Clock inClock)
     : mClock(inClock)
-    , mWorkQueue(Brel::MakeRef<Brel::ThreadedWorkQueue>())
 {
+    Start();
+}
+
+#ifdef CANTRIX_CHECKED
+AudioPrefetchQueue::AudioPrefetchQueue(Clock inClock, StepHook inHook)
+    : mClock(inClock)
+    , mStepHook(std::move(inHook))
+{
+    Start();
+}
+#endif
+
+void AudioPrefetchQueue::Start()
+{
+    mWorkQueue = Brel::MakeRef<Brel::ThreadedWorkQueue>();
     const Brel::ConstString name(u"Cx::AudioPrefetch");
     if (!mWorkQueue->Initialize(kPrefetchQueuePriority, 0, name, Brel::ConstString(u"Cantrix"))) {
         throw AudioPrefetchQueueFailure(
@@ -67,14 +81,21 @@ AudioPrefetchQueue::AudioPrefetchQueue(Clock inClock)
 
 void AudioPrefetchQueue::Enqueue(PrefetchRequest inRequest)
 {
-    if (mIsTornDown)
+    ++mNumPushing;
+    if (mIsTornDown) {
+        --mNumPushing;
         return;
+    }
     if (inRequest.mCanExpire)
         inRequest.mCreationTime = ReadClock();
 
-    if (mRing.TryPush(inRequest)) {
+    Reach(Step::kPushing);
+    const bool isPushed = mRing.TryPush(inRequest);
+    if (isPushed)
         mDoorbell.Ring();
-    } else {
+    --mNumPushing; // before any host code, which may tear the queue down
+
+    if (!isPushed) {
         TraceDropped(mRing.GetReadIndex());
         Answer(inRequest, kResult_PrefetchCancelled);
     }
@@ -101,11 +122,20 @@ void AudioPrefetchQueue::Reset()
 
 void AudioPrefetchQueue::TearDown()
 {
-    if (mIsTornDown.exchange(true))
-        return;
+    { // under the lock, so that the worker has popped its next request already or pops none
+        const std::lock_guard lock(mConsumerMutex);
+        if (mIsTornDown.exchange(true))
+            return;
+    }
     mDoorbell.Ring();
+    Reach(Step::kStopping);
     std::exchange(mWorkQueue, nullptr)->Stop();
 
+    // A producer that found the queue running is a few steps from done; a later one finds it torn down.
+    while (mNumPushing != 0) {
+        Reach(Step::kWaitingForProducers);
+        std::this_thread::yield();
+    }
     std::vector<PrefetchRequest> dropped;
     const std::lock_guard lock(mConsumerMutex);
     dropped = TakeRequestsBefore(mRing.GetWritePosition());
@@ -121,7 +151,10 @@ void AudioPrefetchQueue::ServeUntilTornDown()
 
 bool AudioPrefetchQueue::ServeNext()
 {
+    Reach(Step::kServing);
     std::unique_lock lock(mConsumerMutex);
+    if (mIsTornDown)
+        return false;
     const PrefetchRing::Position position = mRing.GetReadPosition();
     mDoneBefore = position;
     const std::optional<PrefetchRequest> request = mRing.TryPop();

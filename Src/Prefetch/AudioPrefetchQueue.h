@@ -8,6 +8,10 @@
 #include <mutex>
 #include <vector>
 
+#ifdef CANTRIX_CHECKED
+#include <functional>
+#endif
+
 namespace Cx::AudioPrefetch {
 
 /// The ring and the worker that serves it; <Cantrix/AudioPrefetch.h> says what the operations do.
@@ -23,6 +27,9 @@ namespace Cx::AudioPrefetch {
 /// 4. The doorbell rings after each change that the worker must see, and the worker looks again after
 ///    each ring. So it never sleeps through a request, not even one that it found half written.
 /// 5. A request is cancelled if its position is below `mCancelBefore`, which only rises.
+/// 6. Teardown begins by setting `mIsTornDown` under `mConsumerMutex`, where whoever pops tests it first. So
+///    once it is set, no request is popped to be served. A producer counts itself in `mNumPushing` before
+///    it tests the flag, and teardown drains the ring only once the count is 0. So nothing lands after that.
 class AudioPrefetchQueue {
 public:
     using Clock = std::chrono::system_clock::time_point (*)();
@@ -31,11 +38,27 @@ public:
     explicit AudioPrefetchQueue(Clock inClock = [] { return std::chrono::system_clock::now(); });
     ~AudioPrefetchQueue() { TearDown(); }
 
+    /// The places where a checked build lets a test hold a thread, to line it up with another.
+    enum class Step {
+        kServing,             ///< The worker is about to take the next request.
+        kPushing,             ///< A producer has found the queue running and is about to push.
+        kStopping,            ///< Teardown has begun, and is about to wait for the worker.
+        kWaitingForProducers, ///< Teardown waits for a producer to finish its push.
+    };
+
+#ifdef CANTRIX_CHECKED
+    using StepHook = std::function<void(Step)>;
+
+    /// Calls `inHook` on each thread that reaches a step.
+    AudioPrefetchQueue(Clock inClock, StepHook inHook);
+#endif
+
     void Enqueue(PrefetchRequest inRequest);
     void CancelAll();
     void Reset();
 
     /// Lets the request being served finish, and drops the waiting ones and all later ones unanswered.
+    /// Returns once the queue holds none of them.
     void TearDown();
 
 private:
@@ -45,6 +68,15 @@ private:
     bool ServeNext();
     bool HasExpired(const PrefetchRequest& inRequest) const;
     std::chrono::sys_seconds ReadClock() const;
+    void Start();
+
+    void Reach([[maybe_unused]] Step inStep) const
+    {
+#ifdef CANTRIX_CHECKED
+        if (mStepHook)
+            mStepHook(inStep);
+#endif
+    }
 
     /// Call with `mConsumerMutex` held, and destroy the result without it.
     std::vector<PrefetchRequest> TakeRequestsBefore(PrefetchRing::Position inEnd);
@@ -54,11 +86,16 @@ private:
     kelocore::threads::Doorbell mDoorbell;
     std::atomic<PrefetchRing::Position> mCancelBefore{0};
     std::atomic<bool> mIsTornDown{false};
+    std::atomic<unsigned> mNumPushing{0}; ///< Producers that may not have seen `mIsTornDown` yet.
 
     std::mutex mConsumerMutex;
     PrefetchRing::Position mDoneBefore = 0; ///< The worker has finished with all earlier positions.
 
     InterfaceRef<Brel::ThreadedWorkQueue> mWorkQueue;
+
+#ifdef CANTRIX_CHECKED
+    const StepHook mStepHook;
+#endif
 };
 
 } // namespace Cx::AudioPrefetch

@@ -158,6 +158,61 @@ TEST_F(Prefetch, ExpiresAfterThreeWholeSecondsIfAllowedTo)
     EXPECT_EQ(mLog, (Log{"read 1", "done 1", "cancelled 2", "read 3", "done 3"}));
 }
 
+TEST_F(Prefetch, TeardownNeitherServesNorKeepsWhatWaits)
+{
+#ifdef CANTRIX_CHECKED
+    // Each teardown begins while a thread has found the queue running and has not yet acted on it.
+    using enum AudioPrefetchQueue::Step;
+    const AudioPrefetchQueue::Clock clock = [] { return std::chrono::system_clock::now(); };
+    {
+        SCOPED_TRACE("with the worker about to take a waiting request");
+        Event atWindow, leaveWindow;
+        std::atomic<bool> holdsWorker = false;
+        AudioPrefetchQueue queue(clock, [&](AudioPrefetchQueue::Step inStep) {
+            if (inStep == kServing && holdsWorker.exchange(false)) {
+                atWindow.Set();
+                leaveWindow.Wait();
+            } else if (inStep == kStopping) {
+                leaveWindow.Set();
+            }
+        });
+        queue.Enqueue({.mSource = mObstacle.AsSource(), .mNotify = nullptr});
+        mObstacle.WaitUntilReached();
+        queue.Enqueue({mSource, kTime_Zero, 1, false, {}, MakeNotify(1)});
+        holdsWorker = true;
+        mObstacle.Lift();
+        atWindow.Wait();
+
+        queue.TearDown();
+        EXPECT_EQ(mLog, Log{});
+        EXPECT_EQ(CountLiveNotifications(), 0);
+    }
+    {
+        SCOPED_TRACE("with a producer about to push");
+        mLog.clear();
+        Event atWindow, leaveWindow;
+        AudioPrefetchQueue queue(clock, [&](AudioPrefetchQueue::Step inStep) {
+            if (inStep == kPushing) {
+                atWindow.Set();
+                leaveWindow.Wait();
+            } else if (inStep == kWaitingForProducers) {
+                leaveWindow.Set();
+            }
+        });
+        std::jthread producer([&] { queue.Enqueue({mSource, kTime_Zero, 2, false, {}, MakeNotify(2)}); });
+        atWindow.Wait();
+
+        queue.TearDown();
+        leaveWindow.Set(); // for a teardown that did not wait
+        producer.join();
+        EXPECT_EQ(mLog, Log{});
+        EXPECT_EQ(CountLiveNotifications(), 0);
+    }
+#else
+    GTEST_SKIP() << "Only a checked build can hold a thread where teardown may begin.";
+#endif
+}
+
 TEST_F(Prefetch, TracesTheHostsExceptionsAndGoesOn)
 {
     TraceRecorder trace(kTraceCategory, 1);
