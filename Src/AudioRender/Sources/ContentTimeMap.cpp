@@ -33,7 +33,10 @@ void ContentTimeMap::Render(const InterfaceRef<IAudioGenerator>& inContent, Tick
     const auto silentFrames = static_cast<unsigned>(std::min<std::int64_t>(-start.ToFrame64(mRate), frames));
     AudioSubBuffer rest(outBuffer.GetNumChannels(), outBuffer, inReverse ? 0 : silentFrames);
     rest.SetUseSize(frames - silentFrames);
-    inContent->GetAudio(kTime_Zero, rest, inReverse);
+
+    // Time zero when times fall on frames. Between frames, the rest starts within half a frame of zero and
+    // keeps the fraction, so that the content sees the same times wherever the blocks were cut.
+    inContent->GetAudio(start.AddFrames(silentFrames, mRate), rest, inReverse);
 }
 
 } // namespace Cx
