@@ -46,6 +46,39 @@ TEST(Content, IsSilentWhereItMapsBeforeTimeZero)
     }
 }
 
+TEST(Content, ReadsNothingForABlockThatEndsAtTimeZeroWhereAMulticamReadsNoFrames)
+{
+    Host host;
+    const auto source = Brel::MakeRef<Source>();
+    const Generator leaf = host.Play(source);
+    const std::pair<Generator, Spans> cases[] = {
+        {Content(host, leaf, -20), {}},
+        {Multicam(host, {leaf}, MakeSwitch(), -20), {{0, 0}}},
+    };
+    for (const auto& [content, reads] : cases) {
+        EXPECT_TRUE(Holds(Pull(content, 12, 8), kSilence));
+        EXPECT_EQ(source->mReads.Take(), reads);
+    }
+}
+
+TEST(Content, BetweenFramesIsReadAtTheSameTimesWhereverTheBlocksAreCut)
+{
+    // The item on top reads the content between frames, and the item below keeps in step with the time at
+    // which it is first read: a cut near time zero must not move that time by a fraction of a frame.
+    for (const bool isMulticam : {false, true}) {
+        const auto play = [&](unsigned inBlock) {
+            Host host;
+            const Generator track = host.ClipTrack(host.RealtimeItem(host.Play(), {.mSpeed = 1.6}));
+            const Generator content
+                = isMulticam ? Multicam(host, {track}, MakeSwitch()) : Content(host, track, 0);
+            const Generator item
+                = host.RealtimeItem(Clip(host, {{content, {{0, 0}, {1, 1}}}}), {.mSpeed = 0.96});
+            return SamplesOf(Pull(item, -10, 120, {.mBlocks = {inBlock}}));
+        };
+        EXPECT_EQ(play(3), play(64)) << isMulticam;
+    }
+}
+
 TEST(Content, ScalesTimeAndThenShiftsIt)
 {
     Host host;
