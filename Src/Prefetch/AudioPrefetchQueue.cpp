@@ -81,7 +81,10 @@ void AudioPrefetchQueue::Start()
 
 void AudioPrefetchQueue::Enqueue(PrefetchRequest inRequest)
 {
+    if (mIsTornDown) // so that producers which keep coming cannot hold teardown up
+        return;
     ++mNumPushing;
+    Reach(Step::kCounted);
     if (mIsTornDown) {
         --mNumPushing;
         return;

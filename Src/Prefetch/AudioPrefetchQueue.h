@@ -30,6 +30,8 @@ namespace Cx::AudioPrefetch {
 /// 6. Teardown begins by setting `mIsTornDown` under `mConsumerMutex`, where whoever pops tests it first. So
 ///    once it is set, no request is popped to be served. A producer counts itself in `mNumPushing` before
 ///    it tests the flag, and teardown drains the ring only once the count is 0. So nothing lands after that.
+///    It tests the flag once before it counts itself too, and leaves uncounted if it is set: else producers
+///    that keep queueing could keep the count from ever reaching 0.
 class AudioPrefetchQueue {
 public:
     using Clock = std::chrono::system_clock::time_point (*)();
@@ -41,6 +43,7 @@ public:
     /// The places where a checked build lets a test hold a thread, to line it up with another.
     enum class Step {
         kServing,             ///< The worker is about to take the next request.
+        kCounted,             ///< A producer has counted itself and is about to test the flag again.
         kPushing,             ///< A producer has found the queue running and is about to push.
         kStopping,            ///< Teardown has begun, and is about to wait for the worker.
         kWaitingForProducers, ///< Teardown waits for a producer to finish its push.

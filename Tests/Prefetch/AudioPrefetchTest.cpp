@@ -208,6 +208,34 @@ TEST_F(Prefetch, TeardownNeitherServesNorKeepsWhatWaits)
         EXPECT_EQ(mLog, Log{});
         EXPECT_EQ(CountLiveNotifications(), 0);
     }
+    {
+        SCOPED_TRACE("with a producer that comes once teardown has begun");
+        mLog.clear();
+        Event settled, tornDown;
+        std::atomic<bool> isCounted = false;
+        std::jthread producer;
+        AudioPrefetchQueue queue(clock, [&](AudioPrefetchQueue::Step inStep) {
+            if (inStep == kStopping) {
+                producer = std::jthread([&] {
+                    queue.Enqueue({mSource, kTime_Zero, 3, false, {}, MakeNotify(3)});
+                    settled.Set();
+                });
+                settled.Wait();
+            } else if (inStep == kCounted) {
+                // Teardown would wait for this producer, so hold it only until the test gives up.
+                isCounted = true;
+                settled.Set();
+                tornDown.Wait();
+            }
+        });
+
+        queue.TearDown();
+        tornDown.Set();
+        producer.join();
+        EXPECT_FALSE(isCounted);
+        EXPECT_EQ(mLog, Log{});
+        EXPECT_EQ(CountLiveNotifications(), 0);
+    }
 #else
     GTEST_SKIP() << "Only a checked build can hold a thread where teardown may begin.";
 #endif
