@@ -2,6 +2,8 @@
 
 #include "AudioRender/Panner/PanAngles.h"
 
+#include <cmath>
+
 namespace Cx {
 
 namespace {
@@ -39,7 +41,10 @@ void LfeFilter::Process(const float* inSamples, float inLevel, float* outSamples
         x2 = std::exchange(x1, x);
         y2 = std::exchange(y1, y);
     }
-    mLfeState = {x1, x2, y1, y2};
+    // A sample that is no number or infinite would stay in the history for as long as the graph lives. It is
+    // heard in this block, and the next starts from rest.
+    const bool isFinite = std::isfinite(x1) && std::isfinite(x2) && std::isfinite(y1) && std::isfinite(y2);
+    mLfeState = isFinite ? State{x1, x2, y1, y2} : State{};
 }
 
 } // namespace Cx

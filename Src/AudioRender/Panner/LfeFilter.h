@@ -17,7 +17,8 @@ public:
     LfeFilter() = default;
     explicit LfeFilter(FrameRate inRate);
 
-    /// The level scales the output, and never the history. The two pointers may be the same.
+    /// The level scales the output, and never the history. The two pointers may be the same. A block whose
+    /// history ends in a value that is no finite number leaves the filter at rest.
     void Process(const float* inSamples, float inLevel, float* outSamples, std::size_t inFrames);
 
 private:

@@ -172,6 +172,48 @@ TEST(LfeFeed, DecaysToZeroWithoutDenormals)
     EXPECT_EQ(tail.back(), 0.0f);
 }
 
+TEST(LfeFeed, ForgetsASampleThatIsNoNumberAfterItsBlock)
+{
+    for (const PanProcessorType type : {kPanProcessorType_MonoTo51, kPanProcessorType_StereoTo51}) {
+        for (const float bad : {kPoison, float{INFINITY}}) {
+            SCOPED_TRACE(testing::Message() << "panner " << type << ", " << bad);
+            Host host;
+            const Panner panner = MakePanner(host, type, {0.5f, 0, 0, 1});
+            const Signal glitch = [&](unsigned inChannel, std::int64_t inFrame) {
+                return inFrame == 5 ? bad : Noise(1)(inChannel, inFrame);
+            };
+            const std::vector<float> struck = LfeOf(panner, 20, glitch);
+            EXPECT_FALSE(std::isfinite(struck.back()));
+
+            AudioBuffer silence = MakeBuffer(panner->GetNumInputChannels(), 20);
+            silence.Zero();
+            EXPECT_TRUE(Holds(Panned(panner, silence), kSilence));
+            EXPECT_EQ(
+                LfeOf(panner, 20, Noise(2)), LfeOf(MakePanner(host, type, {0.5f, 0, 0, 1}), 20, Noise(2)));
+        }
+    }
+
+    // Through a track, the blocks after it sound as on a graph that was first pulled after it.
+    Host host;
+    const auto track = [&](bool inGlitches) {
+        auto isFirst = std::make_shared<bool>(inGlitches);
+        const Signal source = [=](unsigned inChannel, std::int64_t inFrame) {
+            return inFrame == 3 && std::exchange(*isFirst, false) ? kPoison : Noise(1)(inChannel, inFrame);
+        };
+        return host.ClipTrack(host.Play(1, source),
+            {.mPanner = host.Pan(kPanProcessorType_MonoTo51, {Fixed(0.5f), Fixed(0), Fixed(0), Fixed(1)}),
+                .mNumChannels = 6});
+    };
+    const Generator struck = track(true);
+    const Generator clean = track(false);
+    EXPECT_FALSE(std::isfinite(SamplesOf(Pull(struck, 0, 64, {.mNumChannels = 6}), kLfe).back()));
+    for (const std::int64_t frame : {48000, 0}) { // a seek, then a replay
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(SamplesOf(Pull(struck, frame, 64, {.mNumChannels = 6}), kLfe),
+            SamplesOf(Pull(clean, frame, 64, {.mNumChannels = 6}), kLfe));
+    }
+}
+
 TEST(LfeFeed, IsSilentWithoutAFrameRate)
 {
     Host host;
