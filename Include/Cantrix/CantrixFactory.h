@@ -191,8 +191,10 @@ CANTRIX_API Result CreateDefaultMultiChannelAudioPanProcessorRenderer(
 /// @param inSourceRate     Not used.
 /// @param inTimeTransform  Maps the item's time plus the offset to the time of its automation.
 /// @param inOffset         Reads the source so much ahead, to make up for the latency of the effects, which
-///                         `Preroll` then fills. While the host loops, the sum is wrapped at the loop points,
-///                         although it is a time of the item. An item that resamples does not read ahead.
+///                         `Preroll` then fills from the frames just before the item is first heard: the
+///                         context's start time, or the item's start if that is later. While the host loops,
+///                         the sum is wrapped at the loop points, although it is a time of the item. An item
+///                         that resamples does not read ahead.
 CANTRIX_API Result CreateRealtimeAudioClipTrackItemRenderer(InterfaceRef<IAudioRenderContext> inContext,
     const FrameRate& inRate, InterfaceRef<IAudioGenerator> inSource, const AudioProcessorList& inEffects,
     InterfaceRef<IAudioPanProcessor> inPanner, double inSpeed, const FrameRate& inSourceRate,

@@ -69,7 +69,9 @@ void RealtimeAudioClipTrackItemRenderer::Preroll()
     if (std::exchange(mPrerolled, true))
         return;
     mSource->Preroll();
-    const TickTime firstTime = std::max(GetContext().GetStartTime() - GetOrigin(), kTime_Zero);
+    // A clip that starts after playback does is first heard at its own start.
+    const TickTime firstHeard = std::max(GetContext().GetStartTime(), GetStart());
+    const TickTime firstTime = std::max(firstHeard - GetOrigin(), kTime_Zero);
     RenderLeadIn(firstTime, mOffset, GetNumWorkingChannels());
 }
 

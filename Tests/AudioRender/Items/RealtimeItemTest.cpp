@@ -22,19 +22,25 @@ TEST(RealtimeItem, ReadsAheadByItsOffsetAndWrapsThatAtTheLoop)
 
 TEST(RealtimeItem, PrerollFillsTheLatencyOfItsEffectsOnce)
 {
-    for (const int start : {0, 700}) {
-        Host host({.mStartFrame = start});
+    // The lead-in ends where the item is first heard: at the start of playback, or later at its own start.
+    struct Case {
+        std::int64_t mStartFrame, mItemStart, mOrigin;
+    };
+    for (const auto [startFrame, itemStart, origin] : {Case{0, 500, 500}, Case{700, 500, 500},
+             Case{0, 1000, 500}, Case{300, 1000, 500}, Case{5000, 8000, 2000}}) {
+        SCOPED_TRACE(testing::Message() << startFrame << ", " << itemStart << ", " << origin);
+        Host host({.mStartFrame = startFrame});
         const auto source = Brel::MakeRef<Source>();
         const Generator item = host.RealtimeItem(
             host.Play(source), {.mEffects = {host.Filter(Brel::MakeRef<Effect>(1.0f, 100))}, .mOffset = 100});
-        const Generator track = host.ClipTrack({Place(item, 500, 999, 500)});
+        const Generator track = host.ClipTrack({Place(item, itemStart, itemStart + 500, origin)});
         track->Preroll();
         track->Preroll();
         item->Clone()->Preroll();
 
-        const int first = std::max(start - 500, 0);
+        const std::int64_t first = std::max(startFrame, itemStart) - origin;
         EXPECT_EQ(source->mReads.Take(), (Spans{{first, 64}, {first + 64, 36}}));
-        EXPECT_TRUE(Holds(Pull(track, 500 + first, 50), From(first)));
+        EXPECT_TRUE(Holds(Pull(track, origin + first, 50), From(first)));
     }
 
     Host host;
