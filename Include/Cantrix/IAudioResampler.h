@@ -33,6 +33,9 @@ public:
 
     /// Comes before anything else, and starts a stream that has silence before it. `inHighQuality` makes the
     /// sinc filter ten times as long; the others ignore it.
+    ///
+    /// At most 32 channels, as many as a buffer has. More are a contract report; if it returns, the resampler
+    /// works on the first 32 and never reads or writes a channel beyond them.
     virtual void Init(const FrameRate& inInputRate, const FrameRate& inOutputRate, unsigned inNumChannels,
         bool inHighQuality)
         = 0;

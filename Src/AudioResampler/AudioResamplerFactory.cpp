@@ -22,11 +22,12 @@ InterfaceRef<IAudioResampler> CreateAudioResampler(kelomediatypes::RenderQuality
 InterfaceRef<IAudioResamplerSpecialized> CreateSpecializedResampler(
     const FrameRate& inInputRate, const FrameRate& inOutputRate, unsigned inNumChannels)
 {
+    const unsigned channels = Resampling::CheckChannelCount(inNumChannels);
     const double ratio = Resampling::GetRatio(inInputRate, inOutputRate);
     if (ratio == AudioResampler1to2Specialized::kRatio)
-        return Brel::MakeRef<AudioResampler1to2Specialized>(inNumChannels);
+        return Brel::MakeRef<AudioResampler1to2Specialized>(channels);
     if (ratio == AudioResampler2to3Specialized::kRatio)
-        return Brel::MakeRef<AudioResampler2to3Specialized>(inNumChannels);
+        return Brel::MakeRef<AudioResampler2to3Specialized>(channels);
     return nullptr;
 }
 

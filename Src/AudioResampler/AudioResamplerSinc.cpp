@@ -23,15 +23,15 @@ constexpr unsigned kHighQualityOverflowFrames = 0x40000;
 void AudioResamplerSinc::Init(
     const FrameRate& inInputRate, const FrameRate& inOutputRate, unsigned inNumChannels, bool inHighQuality)
 {
+    mNumChannels = Resampling::CheckChannelCount(inNumChannels);
     mInputRate = inInputRate;
     mOutputRate = inOutputRate;
-    mNumChannels = inNumChannels;
     mFilter.reset();
     mOverflowStart = mOverflowEnd = 0;
 
     if (const double ratio = GetRatio(); ratio >= kMinRatio && ratio <= kMaxRatio) {
-        mOverflow.Init(inNumChannels, inHighQuality ? kHighQualityOverflowFrames : kOverflowFrames);
-        mFilter.emplace(ratio, inNumChannels, inHighQuality);
+        mOverflow.Init(mNumChannels, inHighQuality ? kHighQualityOverflowFrames : kOverflowFrames);
+        mFilter.emplace(ratio, mNumChannels, inHighQuality);
     }
     mInited = true;
 }

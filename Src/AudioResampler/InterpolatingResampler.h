@@ -22,8 +22,9 @@ class InterpolatingResampler : public Brel::Implements<Self, IAudioResampler> {
 public:
     void Init(const FrameRate& inInputRate, const FrameRate& inOutputRate, unsigned inNumChannels, bool) final
     {
+        const unsigned channels = Resampling::CheckChannelCount(inNumChannels);
         SetRates(inInputRate, inOutputRate);
-        mHistory.Init(inNumChannels);
+        mHistory.Init(channels);
         Reset();
     }
 

@@ -16,6 +16,17 @@ inline double GetRatio(FrameRate inInputRate, FrameRate inOutputRate)
     return GetFramesPerSecond(inInputRate) / GetFramesPerSecond(inOutputRate);
 }
 
+/// The channels of `inNumChannels` that a resampler works on: as many as a buffer can have. More are the
+/// contract report that a buffer makes, so the width is checked once, before any table is sized by it.
+inline unsigned CheckChannelCount(unsigned inNumChannels)
+{
+    // Only a buffer may ask, so the resamplers ask as one.
+    struct Width : AudioBuffer {
+        using AudioBuffer::CheckChannelCount;
+    };
+    return Width::CheckChannelCount(inNumChannels);
+}
+
 /// Rounds down to the nearest count there is; 0 for what is not a number.
 inline unsigned ToFrameCount(double inFrames)
 {

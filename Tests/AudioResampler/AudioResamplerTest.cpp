@@ -1,5 +1,6 @@
 #include "AudioResampler/Streaming.h"
 #include "Support/AllocationCounter.h"
+#include "Support/ContractRecorder.h"
 
 #include <cmath>
 
@@ -61,15 +62,44 @@ TEST(AudioResampler, SoundsTheSameHoweverTheStreamIsCut)
     }
 }
 
+/// Resamples 32 channels with a resampler made for `inNumChannels`, and expects each to sound as it would
+/// alone.
+template <class Make>
+void ExpectEachChannelAlone(const Make& inMake, unsigned inNumChannels)
+{
+    const AudioBuffer all = Resample(inMake(inNumChannels), Noise(2), 32, 700, kRaggedCuts);
+    for (const unsigned channel : {0, 1, 30, 31}) {
+        const auto one = [&](unsigned, std::int64_t inFrame) { return Noise(2)(channel, inFrame); };
+        EXPECT_EQ(SamplesOf(all, channel), SamplesOf(Resample(inMake(1), one, 1, 700))) << channel;
+    }
+}
+
 TEST(AudioResampler, EachOfManyChannelsSoundsAsItWouldAlone)
 {
     for (const ResamplerKind& kind : {kLinear, kCubic, kSinc}) {
-        const AudioBuffer all = Resample(kind.Make(1.37, 32), Noise(2), 32, 700, kRaggedCuts);
-        for (const unsigned channel : {0, 1, 30, 31}) {
-            const auto one = [&](unsigned, std::int64_t inFrame) { return Noise(2)(channel, inFrame); };
-            EXPECT_EQ(SamplesOf(all, channel), SamplesOf(Resample(kind.Make(1.37), one, 1, 700)))
-                << kind.mName;
+        SCOPED_TRACE(kind.mName);
+        ExpectEachChannelAlone([&](unsigned inNumChannels) { return kind.Make(1.37, inNumChannels); }, 32);
+    }
+}
+
+TEST(AudioResampler, MoreChannelsThanABufferHasAreReportedOnceAndServedAs32)
+{
+    const auto upsampler = [](unsigned inNumChannels) {
+        return AudioResamplerFactory::CreateSpecializedResampler(Hertz(24000), Hertz(48000), inNumChannels);
+    };
+    const auto expectReportedOnce = [](const auto& inMake, unsigned inNumChannels) {
+        EXPECT_THROW(inMake(inNumChannels), kelocore::config::Error);
+        const ContractRecorder recorder;
+        ExpectEachChannelAlone(inMake, inNumChannels);
+        EXPECT_EQ(recorder.GetReports().size(), 1u);
+    };
+    for (const unsigned width : {33u, 1u << 31}) {
+        SCOPED_TRACE(testing::Message() << width << " channels");
+        for (const ResamplerKind& kind : kKinds) {
+            SCOPED_TRACE(kind.mName);
+            expectReportedOnce([&](unsigned inNumChannels) { return kind.Make(1.37, inNumChannels); }, width);
         }
+        expectReportedOnce(upsampler, width);
     }
 }
 
