@@ -28,7 +28,7 @@ public:
     /// Starts a new stream. A ratio below `GetMinRatio` or above `GetMaxRatio` gives silence. Any other
     /// argument that cannot be served leaves the scaler not initialised: its ratio and all its sizes are 0.
     ///
-    /// @param inNumChannels     at most 32
+    /// @param inNumChannels     at most 32; more leave it not initialised, even with a ratio out of range
     /// @param inFrequencyScale  multiplies every frequency; 1 keeps the pitch
     /// @param inFftSize         the size of the transform, a power of two from 4 to 2^18; over the frequency
     ///                          scale it must stay within those bounds too. The engine uses 2048.
@@ -60,6 +60,12 @@ public:
     ///
     /// Silence flags are neither read nor changed, except that a ratio out of range zeroes `outOutput`.
     /// An input sample that is not finite, or beyond 1e9, counts as 0.
+    ///
+    /// A wild sample below that limit is scaled like any other, and the level match remembers it for the rest
+    /// of the stream, as it remembers all loud input: only `Init` forgets. From about 1e4 up, its energy
+    /// outweighs the sound's and fixes that channel's gain, whatever its size: a tone can stay several dB
+    /// quiet or loud, 5.5 dB quiet 20 s later in one case. Smaller ones do less; one of 100 leaves a tone a
+    /// few tenths of a dB loud.
     virtual unsigned Process(
         AudioBuffer& inInput, AudioBuffer& outOutput, unsigned inInputFrames, unsigned inOutputFrames)
         = 0;

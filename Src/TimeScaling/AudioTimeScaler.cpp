@@ -39,12 +39,17 @@ void AudioTimeScaler::Init(double inRatio, const FrameRate& inFrameRate, unsigne
 {
     Reset();
     mGeometry.reset();
+    mOutOfRange = false;
+
+    // The width comes before the ratio: wider than a buffer, a scaler is not initialised even for silence.
+    if (inNumChannels > kMaxAudioBufferChannels)
+        return;
 
     mOutOfRange = inRatio < GetMinRatio() || inRatio > GetMaxRatio();
     if (!mOutOfRange) {
         const double rate = GetFramesPerSecond(inFrameRate);
         const auto geometry = VocoderGeometry::Make(inRatio, inFrequencyScale, inFftSize, inWindowMode);
-        if (!geometry || rate <= 0.0 || std::isinf(rate) || inNumChannels > kMaxAudioBufferChannels)
+        if (!geometry || rate <= 0.0 || std::isinf(rate))
             return;
         try {
             mVocoder.emplace(*geometry, rate, inNumChannels);

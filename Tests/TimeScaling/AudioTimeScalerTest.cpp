@@ -323,8 +323,14 @@ TEST(AudioTimeScaler, AnInitThatFailsOrAResetLeavesItIdleUntilTheNextInit)
         Init(scaler, settings);
         ExpectNotInitialised(scaler);
     }
-    Init(scaler, good, 33);
-    ExpectNotInitialised(scaler);
+    // The width is tested before the ratio, which would give silence.
+    for (const double ratio : {good.mRatio, 12.0}) {
+        SCOPED_TRACE(ratio);
+        Init(scaler, good);
+        Init(scaler, {ratio}, 33);
+        ExpectNotInitialised(scaler);
+        EXPECT_EQ(scaler->GetMaxInputBufferSize(256), 0u);
+    }
 
     Init(scaler, good);
     EXPECT_TRUE(Holds(Render(scaler, Noise(5), 2000), SignalOf(expected)));
