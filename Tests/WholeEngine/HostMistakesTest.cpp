@@ -33,6 +33,26 @@ void ExpectSilence(const Generator& inGenerator, unsigned inFrames = 8, unsigned
     EXPECT_TRUE(Holds(Pull(inGenerator, 0, inFrames, {.mNumChannels = inNumChannels}), kSilence));
 }
 
+InterfaceRef<IAudioResampler> MakeResampler(kelomediatypes::RenderQuality inQuality, unsigned inNumChannels)
+{
+    auto resampler = AudioResamplerFactory::CreateAudioResampler(inQuality);
+    resampler->Init(FrameRate::FromFramesPerSecond(44100), kRate, inNumChannels, false);
+    return resampler;
+}
+
+/// A resampler made wider than a buffer serves as many channels as a buffer has, each one whole.
+template <class Resampler>
+void ExpectEveryChannelResampled(const InterfaceRef<Resampler>& inResampler)
+{
+    constexpr unsigned kFrames = 600;
+    const unsigned needed = inResampler->GetInputBufferSize(kFrames);
+    const AudioBuffer input = MakeBuffer(kMaxAudioBufferChannels, needed, Constant(0.5f));
+    AudioBuffer output = MakeBuffer(kMaxAudioBufferChannels, kFrames);
+    inResampler->Process(input, output, needed, kFrames);
+    for (unsigned channel = 0; channel < kMaxAudioBufferChannels; ++channel)
+        EXPECT_NEAR(output[channel][kFrames - 1], 0.5f, 0.01f) << "channel " << channel;
+}
+
 /// One of each kind of generator that has buffers, each at the given rate and over the given source.
 using Builder = std::function<Generator(Host&, FrameRate, const Generator&)>;
 const std::pair<std::string, Builder> kGenerators[] = {
@@ -148,6 +168,20 @@ std::vector<Mistake> ListMistakes()
         return ioHost.Build(CreateRealtimeAudioClipTrackItemRenderer, inSource, AudioProcessorList(),
             inPanner, 1.0, kRate, Brel::MakeRef<TimeShift>(), kTime_Zero);
     };
+    // Outside a live context, silence stands in for these.
+    const auto unheardTrack
+        = [](Host& ioHost, const Generator& inClip, unsigned inNumChannels, FrameRate inRate) {
+              return Create<IAudioGenerator>(
+                  [](const auto&... inArguments) { return CreateAudioClipTrackRenderer(inArguments...); },
+                  ioHost.mContext, inRate, AudioTrackItemList{Place(inClip, 0, 999)}, nullptr, MakeSwitch(),
+                  AudioProcessorList{ioHost.Fader({Fixed(1), Fixed(1)})}, ioHost.PassThrough(inNumChannels),
+                  Layout(inNumChannels));
+          };
+    const auto unheardClip = [](Host& ioHost, const Panner& inPanner, FrameRate inRate) {
+        return Create<IAudioGenerator>(CreateTimeAlteredAudioClipTrackItemRenderer, ioHost.mContext, inRate,
+            ioHost.Play(), AudioProcessorList{}, inPanner, 12.0, false, true, Brel::MakeRef<TimeShift>(),
+            kTime_Zero, kTime_Zero, 1.0, kTime_Zero, kTime_Zero);
+    };
 
     std::vector<Mistake> mistakes{
         // Empty references
@@ -238,6 +272,19 @@ std::vector<Mistake> ListMistakes()
             [](Host& ioHost) { ioHost.RealtimeItem(ioHost.Play(), {.mPanner = ioHost.PassThrough(33)}); }},
         {"a track under a stream of 33 channels", kRefused,
             [](Host& ioHost) { ioHost.ClipTrack(ioHost.Play(Brel::MakeRef<Stream>(33))); }},
+        {"a send whose panner has 33 channels", kRefused,
+            [](Host& ioHost) { ioHost.Send({}, {}, ioHost.PassThrough(33)); }},
+        {"a track never heard, of 33 channels", kRefused,
+            [=](Host& ioHost) { unheardTrack(ioHost, ioHost.Play(), 33, kRate); }, kExport},
+        {"a track never heard, under a stream of 33 channels", kRefused,
+            [=](Host& ioHost) { unheardTrack(ioHost, ioHost.Play(Brel::MakeRef<Stream>(33)), 2, kRate); },
+            kExport},
+        {"a track never heard, at a rate of zero", kRefused,
+            [=](Host& ioHost) { unheardTrack(ioHost, ioHost.Play(), 2, kFrameRate_Zero); }, kExport},
+        {"a silent clip of 33 channels", kRefused,
+            [=](Host& ioHost) { unheardClip(ioHost, ioHost.PassThrough(33), kRate); }, kExport},
+        {"a silent clip at a rate of zero", kRefused,
+            [=](Host& ioHost) { unheardClip(ioHost, ioHost.PassThrough(), kFrameRate_Zero); }, kExport},
         {"a buffer of 33 channels", kReported,
             [](Host& ioHost) {
                 const AudioBuffer out = Pull(ioHost.ClipTrack(ioHost.Play()), 0, 8, {.mNumChannels = 33});
@@ -251,6 +298,24 @@ std::vector<Mistake> ListMistakes()
                 AudioSubBuffer view;
                 view.Init(33);
                 EXPECT_EQ(view.GetNumChannels(), kMaxAudioBufferChannels);
+            }},
+        {"a linear resampler of 2^31 channels", kReported,
+            [](Host&) {
+                ExpectEveryChannelResampled(MakeResampler(kelomediatypes::kRenderQuality_Linear, 1u << 31));
+            }},
+        {"a cubic resampler of 2^31 channels", kReported,
+            [](Host&) {
+                ExpectEveryChannelResampled(
+                    MakeResampler(kelomediatypes::kRenderQuality_CubicHigh, 1u << 31));
+            }},
+        {"a sinc resampler of 33 channels", kReported,
+            [](Host&) {
+                ExpectEveryChannelResampled(MakeResampler(kelomediatypes::kRenderQuality_SincLow, 33));
+            }},
+        {"an up-sampler of 2^31 channels", kReported,
+            [](Host&) {
+                ExpectEveryChannelResampled(AudioResamplerFactory::CreateSpecializedResampler(
+                    FrameRate::FromFramesPerSecond(24000), kRate, 1u << 31));
             }},
         {"a track of no channels", kHarmless,
             [](Host& ioHost) {
@@ -326,6 +391,9 @@ TEST(HostMistakes, GoOnSafelyWhenReportsReturn)
         if (!recorder.GetReports().empty() && (outcome == kHarmless || outcome == kNullReference))
             outcome = outcome == kHarmless ? kReported : kReportedAndNull;
         EXPECT_EQ(outcome, mistake.mOutcome);
+        if (outcome == kRefused) {
+            EXPECT_EQ(recorder.Describe(), std::vector<std::string>()) << "A refusal comes without a report.";
+        }
     }
 }
 

@@ -13,7 +13,7 @@ Result AudioRenderContextClient::Init(
     mIteration = static_cast<unsigned>(mContext->GetIteration());
     mLevel = GetConstructor().GetLevel();
     mFrameRate = inFrameRate;
-    return inFrameRate.GetTicksPerFrame() > 0 ? kResult_Success : kResult_Unsupported;
+    return CheckFrameRate(inFrameRate);
 }
 
 TempBufferSlot AudioRenderContextClient::ReserveTempBuffer(

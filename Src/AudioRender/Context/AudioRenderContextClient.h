@@ -18,6 +18,12 @@ public:
     /// A rate whose frames have no length is stored all the same, and gives `kResult_Unsupported`.
     Result Init(const InterfaceRef<IAudioRenderContext>& inContext, FrameRate inFrameRate);
 
+    /// What `Init` gives for a rate, for a creator that stands silence in for a renderer.
+    static Result CheckFrameRate(FrameRate inFrameRate)
+    {
+        return inFrameRate.GetTicksPerFrame() > 0 ? kResult_Success : kResult_Unsupported;
+    }
+
     /// A clone keeps the depth of its original, and so shares its scratch buffers.
     void CopyFrom(const AudioRenderContextClient& inOther) { *this = inOther; }
 

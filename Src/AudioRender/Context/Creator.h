@@ -23,6 +23,9 @@ Result HandOut(std::type_identity_t<InterfaceRef<Interface>> inObject, Interface
 template <class Class, class Interface, class... Arguments>
 Result CreateAndInit(InterfaceRef<Interface>* outObject, Arguments&&... inArguments)
 {
+    // Refused before `Init` can change, or register, anything that it is given.
+    if (!KELO_EXPECTS(outObject != nullptr))
+        return kResult_Unsupported;
     const auto object = Brel::MakeRef<Class>();
     const Result result = object->Init(std::forward<Arguments>(inArguments)...);
     return Failed(result) ? result : HandOut(object, outObject);

@@ -36,7 +36,14 @@ Result TimeAlteredAudioClipTrackItemRenderer::Create(const InterfaceRef<IAudioRe
     if (inTiming.mSpeed >= kMinSpeed && inTiming.mSpeed <= kMaxSpeed)
         return CreateAndInit<TimeAlteredAudioClipTrackItemRenderer>(
             outRenderer, inContext, inRate, inInputs, inTiming);
-    return SilentRenderer::Create(GetFormat(inInputs.mSource).GetChannelLayout(), outRenderer);
+
+    // The silence stands for the clip, and so is refused where the clip would be for its rate or its width.
+    // Its speeds are another matter: nothing of it runs at them.
+    const Result result = RefuseIfTooWide(AudioRenderContextClient::CheckFrameRate(inRate),
+        PannerSlot(inInputs.mPanner).GetPanProcessorChannelCount());
+    return Failed(result)
+        ? result
+        : SilentRenderer::Create(GetFormat(inInputs.mSource).GetChannelLayout(), outRenderer);
 }
 
 Result TimeAlteredAudioClipTrackItemRenderer::Init(const InterfaceRef<IAudioRenderContext>& inContext,

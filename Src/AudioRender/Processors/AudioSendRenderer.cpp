@@ -37,7 +37,7 @@ void AudioSendRenderer::CopyFrom(const AudioSendRenderer& inOther, FrameRate inR
 void AudioSendRenderer::SetUp(const InterfaceRef<IAudioPanProcessor>& inPanner, unsigned inMaxBufferSize)
 {
     mPanner = PannerSlot(inPanner);
-    mBuffer.Init(mPanner.GetNumOutputChannels(), inMaxBufferSize);
+    mBuffer.Init(BufferWidth(mPanner.GetNumOutputChannels()), inMaxBufferSize);
     StartCycle();
 }
 

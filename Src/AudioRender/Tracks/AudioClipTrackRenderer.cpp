@@ -22,6 +22,15 @@ bool IsNeverHeard(const AudioProcessorList& inProcessors)
     return std::ranges::any_of(inProcessors, isOff) && std::ranges::none_of(inProcessors, isSend);
 }
 
+/// The channels that the items and the processors see: the panner's wider side, or the widest item.
+unsigned CountSignalChannels(const PannerSlot& inPanner, const TrackItemList& inItems)
+{
+    unsigned channels = inPanner.GetPanProcessorChannelCount();
+    for (const auto& item : inItems.GetItems())
+        channels = std::max(channels, GetWorkingChannelCount(item.mGenerator));
+    return channels;
+}
+
 } // namespace
 
 Result AudioClipTrackRenderer::Create(const InterfaceRef<IAudioRenderContext>& inContext, FrameRate inRate,
@@ -29,8 +38,14 @@ Result AudioClipTrackRenderer::Create(const InterfaceRef<IAudioRenderContext>& i
     InterfaceRef<IAudioGenerator>* outRenderer)
 {
     // A live fader can still be switched on.
-    if (AudioRenderContext::From(inContext).IsNestedOrNotRealtime() && IsNeverHeard(inInputs.mProcessors))
-        return SilentRenderer::Create(inInputs.mLayout, outRenderer);
+    if (AudioRenderContext::From(inContext).IsNestedOrNotRealtime() && IsNeverHeard(inInputs.mProcessors)) {
+        // The silence stands for the track, and so is refused where the track would be.
+        const unsigned signalChannels
+            = CountSignalChannels(PannerSlot(inInputs.mPanner), TrackItemList(inItems));
+        const Result result = RefuseIfTooWide(AudioRenderContextClient::CheckFrameRate(inRate),
+            std::max<std::size_t>(inInputs.mLayout.size(), signalChannels));
+        return Failed(result) ? result : SilentRenderer::Create(inInputs.mLayout, outRenderer);
+    }
     return CreateAndInit<AudioClipTrackRenderer>(outRenderer, inContext, inRate, inItems, inInputs);
 }
 
@@ -40,9 +55,7 @@ Result AudioClipTrackRenderer::Init(const InterfaceRef<IAudioRenderContext>& inC
     const Result result = AudioTrackMixin::Init(inContext, inRate, inInputs);
     mItems = TrackItemList(inItems);
 
-    mNumChannels = mChain.GetPanner().GetPanProcessorChannelCount();
-    for (const auto& item : mItems.GetItems())
-        mNumChannels = std::max(mNumChannels, GetWorkingChannelCount(item.mGenerator));
+    mNumChannels = CountSignalChannels(mChain.GetPanner(), mItems);
     InitCache(mNumChannels);
     mScratch = ReserveTempBuffer(mNumChannels, GetMaxBufferSize(), kAudioClipTrackRendererBufferName);
     mItemView = ReserveTempSubBuffer(mNumChannels);

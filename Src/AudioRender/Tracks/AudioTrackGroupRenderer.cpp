@@ -53,7 +53,10 @@ Result AudioTrackGroupRenderer::Init(const InterfaceRef<IAudioRenderContext>& in
     KELO_EXPECTS(inTracks.size() == inOffsets.size(), R"(..\..\Src\AudioRender\AudioTrackGroupRenderer)",
         "Cx::AudioTrackGroupRenderer::Init", 130);
     KELO_EXPECTS(!inTracks.empty());
+    // A refused group leaves its tracks as they were, for the group that the host builds over them next.
     const Result result = FixedLayoutGeneratorMixin::Init(inContext, inRate, inLayout);
+    if (Failed(result))
+        return result;
 
     for (std::size_t i = 0; i < inTracks.size(); ++i) {
         AddTrack(inTracks[i], i < inOffsets.size() ? inOffsets[i] : kTime_Zero);

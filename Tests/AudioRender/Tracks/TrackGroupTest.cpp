@@ -104,6 +104,44 @@ TEST(TrackGroup, CountsMissingOffsetsAndDelaysAsZero)
     EXPECT_TRUE(Pull(group({}), 0, 8).IsZero());
 }
 
+TEST(TrackGroup, LeavesItsTracksAsTheyWereIfRefused)
+{
+    struct Case {
+        const char* mWhat;
+        FrameRate mRate;
+        unsigned mNumChannels;
+        bool mHasOut;
+    };
+    const Case cases[] = {{"a layout of 33 channels", kRate, 33, true},
+        {"a rate of zero", kelomediatypes::kFrameRate_Zero, 2, true}, {"nowhere to put it", kRate, 2, false}};
+    for (const bool reportsReturn : {false, true}) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.mWhat);
+            Host host;
+            const Generator track = host.ClipTrack(host.Play());
+            const auto refuse = [&] {
+                Generator refused;
+                return CreateAudioTrackGroupRenderer(host.mContext, test.mRate, {track}, {{{.mDelay = 7}}},
+                    {kTime_Zero}, Layout(test.mNumChannels), nullptr, test.mHasOut ? &refused : nullptr);
+            };
+            if (reportsReturn) {
+                const ContractRecorder recorder;
+                EXPECT_EQ(refuse(), kResult_Unsupported);
+                EXPECT_EQ(recorder.GetReports().size(), test.mHasOut ? 0u : 1u);
+            } else if (test.mHasOut) {
+                EXPECT_EQ(refuse(), kResult_Unsupported);
+            } else {
+                EXPECT_THROW(refuse(), kelocore::config::Error);
+            }
+
+            // A group built next without delays plays the track on time, and is as stateless as a fresh one.
+            const Generator group = host.Group({{track, {0}}});
+            EXPECT_FALSE(group->IsStateful());
+            EXPECT_TRUE(Holds(Pull(group, 0, 100, {.mBlocks = {64}}), Started()));
+        }
+    }
+}
+
 TEST(TrackGroup, PlaysNothingOfABlockThatEndedInAnException)
 {
     struct Faulty final : Brel::Implements<Faulty, IAudioProcessor> {
