@@ -78,6 +78,14 @@ bool RandomEdit::Uses(Feature inFeature, unsigned inOneIn)
     return uses;
 }
 
+bool RandomEdit::Uses(Feature inFeature, std::string_view inName, unsigned inOneIn)
+{
+    const bool uses = Allows(inFeature) && Sometimes(inName, inOneIn);
+    if (uses)
+        mUsed |= inFeature;
+    return uses;
+}
+
 Generator RandomEdit::Without(Features inFeatures, const std::function<Generator()>& inBuild)
 {
     const Features allowed = std::exchange(mAllowed, mAllowed & ~inFeatures);
@@ -256,7 +264,7 @@ ItemOptions RandomEdit::MakeItemStages(unsigned inFrom, unsigned inTo)
     std::ranges::generate(effects, [&] { return MakeProcessor(inFrom); });
     return {.mEffects = effects,
         .mPanner = MakePanner(inFrom, inTo),
-        .mOffset = Sometimes("item offset", 4) ? mDice.Between(1, 80) : 0,
+        .mOffset = Uses(kOffsets, "item offset", 4) ? mDice.Between(1, 80) : 0,
         .mTransform = Brel::MakeRef<TimeShift>(Frames(mDice.Between(-20, 20)))};
 }
 
@@ -354,7 +362,7 @@ void RandomEdit::AddTrack(Mixer& ioMixer, unsigned inFrom, unsigned inTo,
         }
     }
     ioMixer.mTracks.push_back(
-        {inBuild(options), delays, Sometimes("track offset", 5) ? mDice.Between(1, 80) : 0});
+        {inBuild(options), delays, Uses(kOffsets, "track offset", 5) ? mDice.Between(1, 80) : 0});
 }
 
 AudioTrackItemList RandomEdit::MakeTimeline(unsigned inChannels)

@@ -20,19 +20,21 @@ enum Feature : unsigned {
     kVarispeed = 1 << 8,         ///< whether a short jump counts as a seek depends on the resampler's phase
     kTimeAlteration = 1 << 9,
     kSharedHistory = 1 << 10, ///< history under a content renderer, or in a sequence that its uses share
+    kOffsets = 1 << 11, ///< of items and tracks: they read ahead in the order of play, so behind in reverse
 };
 using Features = unsigned;
 
-inline constexpr Features kAllFeatures = (kSharedHistory << 1) - 1;
+inline constexpr Features kAllFeatures = (kOffsets << 1) - 1;
 
 /// What makes a pull depend on those before it. The grid of intervals runs on from pull to pull, and
 /// decides when automation steps and how the runs of a down-mix are aligned.
 inline constexpr Features kHistory
     = kAutomation | kSurroundDownMixes | kLfeFeeds | kLatency | kVarispeed | kTimeAlteration | kSharedHistory;
 
-/// What depends, by design, on where the blocks begin and end.
-inline constexpr Features kBlockEdges = kAutomation | kFadeCurves | kLooping | kOtherRates
-    | kSurroundDownMixes | kOpenEnds | kLfeFeeds | kVarispeed | kSharedHistory;
+/// What depends, by design, on where the blocks begin and end. A loop does not: an offset is wrapped at its
+/// points frame by frame.
+inline constexpr Features kBlockEdges = kAutomation | kFadeCurves | kOtherRates | kSurroundDownMixes
+    | kOpenEnds | kLfeFeeds | kVarispeed | kSharedHistory;
 
 /// For each kind of part that was on offer, how often it was built.
 using Census = std::map<std::string_view, unsigned>;
@@ -94,6 +96,7 @@ private:
     bool Sometimes(std::string_view inName, unsigned inOneIn);
     bool Allows(Features inFeatures) const { return (inFeatures & ~mAllowed) == 0; }
     bool Uses(Feature inFeature, unsigned inOneIn);
+    bool Uses(Feature inFeature, std::string_view inName, unsigned inOneIn);
     Generator Without(Features inFeatures, const std::function<Generator()>& inBuild);
     Generator Below(const std::function<Generator()>& inBuild);
     unsigned PickWidth();

@@ -244,9 +244,9 @@ TEST(RandomEdit, TheCutOfTheBlocksIsNotHeardAtVarispeedIfNothingSeeks)
     });
 }
 
-TEST(RandomEdit, WithoutHistoryAReversePullIsTheForwardOneTurnedAround)
+TEST(RandomEdit, WithoutHistoryOrOffsetsAReversePullIsTheForwardOneTurnedAround)
 {
-    RunSeeds(kAllFeatures & ~(kBlockEdges | kHistory), [](Trial& ioTrial) {
+    RunSeeds(kAllFeatures & ~(kBlockEdges | kHistory | kOffsets), [](Trial& ioTrial) {
         Start(ioTrial.mEdit);
         for (Take take : ioTrial.PickTakes(false)) {
             AudioBuffer turned = Play(ioTrial.mEdit, take);

@@ -4,17 +4,6 @@
 
 namespace Cx {
 
-TickTime AudioGeneratorMixin::WrapAtLoop(TickTime inTime) const
-{
-    const Prefetcher& loop = GetPrefetcher();
-    if (!loop.mLoopActive)
-        return inTime;
-    const TickTime length = loop.mLoopEnd - loop.mLoopStart;
-    if (loop.mLoopDirection == Prefetcher::kLoopForwards)
-        return inTime >= loop.mLoopEnd ? inTime - length : inTime;
-    return inTime <= loop.mLoopStart ? inTime + length : inTime;
-}
-
 void AudioGeneratorMixin::RenderLeadIn(TickTime inEnd, TickTime inLength, unsigned inNumChannels)
 {
     const FrameRate rate = GetFrameRate();
@@ -45,6 +34,14 @@ SharedValue AudioGeneratorMixin::ShareIfLive(const SharedValue& inValue) const
 SharedValue AudioGeneratorMixin::Freeze(const SharedValue& inValue)
 {
     return Brel::MakeObject<Brel::AtomicValue>(inValue->Get());
+}
+
+void PrerollUntil(const InterfaceRef<IAudioGenerator>& inGenerator, TickTime inFirstHeard)
+{
+    if (auto* mixin = Brel::Find<AudioGeneratorMixin>(inGenerator))
+        mixin->PrerollUntil(inFirstHeard);
+    else
+        inGenerator->Preroll();
 }
 
 unsigned GetWorkingChannelCount(const InterfaceRef<IAudioGenerator>& inGenerator)

@@ -23,6 +23,10 @@ public:
     unsigned GetNumOutputChannels() override { return GetNumChannels(); }
     FrameRate GetFrameRate() final { return AudioRenderContextClient::GetFrameRate(); }
 
+    /// `Preroll` for a generator that is first heard at `inFirstHeard`, in its own time. Only what fills the
+    /// latency of effects needs to know when that is.
+    virtual void PrerollUntil(TickTime /*inFirstHeard*/) { Preroll(); }
+
 protected:
     /// Passes the host's pending ranges to this generator's own `Prefetch`.
     void ReplayPendingPrefetches()
@@ -59,9 +63,6 @@ protected:
         const bool mWasPending;
     };
 
-    /// A time that has run out of the host's loop, moved back by one loop length and never by more.
-    TickTime WrapAtLoop(TickTime inTime) const;
-
     /// Prefetches, renders and discards the `inLength` before `inEnd`.
     void RenderLeadIn(TickTime inEnd, TickTime inLength, unsigned inNumChannels);
 
@@ -87,6 +88,9 @@ inline IAudioGeneratorPrivate& GetFormat(const InterfaceRef<IAudioGenerator>& in
 {
     return Brel::Dereference(Brel::Find<IAudioGeneratorPrivate>(inGenerator));
 }
+
+/// Prerolls a generator that is first heard at `inFirstHeard`, in its own time.
+void PrerollUntil(const InterfaceRef<IAudioGenerator>& inGenerator, TickTime inFirstHeard);
 
 /// The channels that a parent has ready for a generator, on either side of its panner; 0 if it does not tell.
 unsigned GetWorkingChannelCount(const InterfaceRef<IAudioGenerator>& inGenerator);

@@ -86,8 +86,15 @@ bool AudioTransitionRenderer::IsStateful()
 
 void AudioTransitionRenderer::Preroll()
 {
-    mOutgoing.mGenerator->Preroll();
-    mIncoming.mGenerator->Preroll();
+    PrerollUntil(std::max(GetContext().GetStartTime(), GetStart()) - GetOrigin());
+}
+
+void AudioTransitionRenderer::PrerollUntil(TickTime inFirstHeard)
+{
+    // The incoming clip is heard here first, before its own place on the track. Items are prerolled in the
+    // order of time, and only once, so this comes first.
+    Cx::PrerollUntil(mOutgoing.mGenerator, inFirstHeard + mOutgoing.mShift);
+    Cx::PrerollUntil(mIncoming.mGenerator, inFirstHeard + mIncoming.mShift);
 }
 
 void AudioTransitionRenderer::Prefetch(const PrefetchRange& inRange, bool inSynchronous)

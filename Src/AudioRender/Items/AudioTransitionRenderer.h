@@ -29,6 +29,7 @@ public:
     InterfaceRef<IAudioGenerator> Clone() override { return CreateCopy(*this); }
     bool IsStateful() override;
     void Preroll() override;
+    void PrerollUntil(TickTime inFirstHeard) override;
     void Prefetch(const PrefetchRange& inRange, bool inSynchronous) override;
     void GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse) override;
     void CollectLiveParameters(LiveAudioParameterMap& ioParameters) override;

@@ -1,7 +1,10 @@
 #include "AudioRender/Items/RealtimeAudioClipTrackItemRenderer.h"
 
+#include "AudioRender/Context/LoopWrap.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 
 namespace Cx {
 
@@ -66,18 +69,22 @@ void RealtimeAudioClipTrackItemRenderer::CollectLiveParameters(LiveAudioParamete
 
 void RealtimeAudioClipTrackItemRenderer::Preroll()
 {
+    // A clip that starts after playback does is first heard at its own start.
+    PrerollUntil(std::max(GetContext().GetStartTime(), GetStart()) - GetOrigin());
+}
+
+void RealtimeAudioClipTrackItemRenderer::PrerollUntil(TickTime inFirstHeard)
+{
     if (std::exchange(mPrerolled, true))
         return;
     mSource->Preroll();
-    // A clip that starts after playback does is first heard at its own start.
-    const TickTime firstHeard = std::max(GetContext().GetStartTime(), GetStart());
-    const TickTime firstTime = std::max(firstHeard - GetOrigin(), kTime_Zero);
-    RenderLeadIn(firstTime, mOffset, GetNumWorkingChannels());
+    // Before its time zero, a clip reads the silence before its media.
+    RenderLeadIn(inFirstHeard, mOffset, GetNumWorkingChannels());
 }
 
 void RealtimeAudioClipTrackItemRenderer::Prefetch(const PrefetchRange& inRange, bool inSynchronous)
 {
-    PrefetchRange range = inRange + mOffset;
+    PrefetchRange range = ReachOfOffset(inRange, mOffset);
     if (mResampler) {
         range = {range.mStart * mSpeed, range.mEnd * mSpeed};
         // A fast clip is read further ahead, by its speed once more.
@@ -95,12 +102,20 @@ void RealtimeAudioClipTrackItemRenderer::GetAudio(
     if (!AcceptsPull(outBuffer))
         return;
 
-    const TickTime localTime = mOffset == kTime_Zero ? inStart : WrapAtLoop(inStart + mOffset);
-    const TickTime parameterTime = mTimeTransform->TransformTime(localTime, 0);
-    if (mResampler)
-        Resample(inStart, parameterTime, outBuffer, inReverse); // the offset is not added here
-    else
-        Render(localTime, parameterTime, mPanBuffer, outBuffer, inReverse);
+    // The loop is in the track's time, and only the top sequence loops.
+    const TickTime origin = GetOrigin();
+    const TickTime shift = OffsetInPlayOrder(mOffset, inReverse);
+    const LoopWrap wrap = GetIteration() == 0 ? LoopWrap(GetPrefetcher(), shift) : LoopWrap(shift);
+    RenderInParts(inStart + origin, outBuffer, inReverse, GetFrameRate(), std::span(&wrap, 1),
+        [&](TickTime inTrackTime, AudioBuffer& ioPart) {
+            const TickTime start = inTrackTime - origin;
+            const TickTime localTime = start + wrap.GetShiftAt(inTrackTime);
+            const TickTime parameterTime = mTimeTransform->TransformTime(localTime, 0);
+            if (mResampler)
+                Resample(start, parameterTime, ioPart, inReverse); // the offset is not added here
+            else
+                Render(localTime, parameterTime, mPanBuffer, ioPart, inReverse);
+        });
 }
 
 void RealtimeAudioClipTrackItemRenderer::Resample(

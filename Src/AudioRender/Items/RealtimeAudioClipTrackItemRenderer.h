@@ -19,6 +19,7 @@ public:
     InterfaceRef<IAudioGenerator> Clone() override { return CloneOncePerPass(*this); }
     bool IsStateful() override;
     void Preroll() override;
+    void PrerollUntil(TickTime inFirstHeard) override;
     void Prefetch(const PrefetchRange& inRange, bool inSynchronous) override;
     void GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse) override;
     void CollectLiveParameters(LiveAudioParameterMap& ioParameters) override;

@@ -1,5 +1,6 @@
 #include "AudioRender/Tracks/AudioTrackGroupRenderer.h"
 
+#include "AudioRender/Context/LoopWrap.h"
 #include "AudioRender/Parameters/ParameterOwnerMixin.h"
 #include "AudioRender/Sources/SilentRenderer.h"
 #include "AudioRender/Tracks/CompensatingDelayOwnerMixin.h"
@@ -7,6 +8,7 @@
 #include <Cantrix/NestableSequenceLimit.h>
 
 #include <algorithm>
+#include <ranges>
 #include <span>
 
 namespace Cx {
@@ -99,7 +101,7 @@ void AudioTrackGroupRenderer::Preroll()
 void AudioTrackGroupRenderer::Prefetch(const PrefetchRange& inRange, bool inSynchronous)
 {
     for (const Track& track : mTracks)
-        track.mGenerator->Prefetch(inRange + track.mOffset, inSynchronous);
+        track.mGenerator->Prefetch(ReachOfOffset(inRange, track.mOffset), inSynchronous);
 }
 
 void AudioTrackGroupRenderer::GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse)
@@ -108,13 +110,26 @@ void AudioTrackGroupRenderer::GetAudio(const TickTime& inStart, AudioBuffer& out
     if (mTracks.empty() || (mTracks.size() > 1 && !AcceptsBlock(outBuffer)))
         return;
 
-    // The loop is in the time of the top sequence. The last track's time is never wrapped.
-    for (const Track& track : std::span(mTracks).first(mTracks.size() - 1)) {
-        const TickTime time = inStart + track.mOffset;
-        track.mCached->RenderToCache(
-            outBuffer.GetBufferSize(), GetIteration() == 0 ? WrapAtLoop(time) : time, inReverse);
-    }
-    mTracks.back().mGenerator->GetAudio(inStart + mTracks.back().mOffset, outBuffer, inReverse);
+    // The loop is in the time of the top sequence. The last track's time is never wrapped. Where another
+    // track's is, every track renders each part in turn, so that the inlets find the caches of that part.
+    const auto cached = std::span(mTracks).first(mTracks.size() - 1);
+    const Prefetcher& loop = GetPrefetcher();
+    const bool wraps = GetIteration() == 0 && loop.mLoopActive;
+    const auto wrapOf = [&](const Track& inTrack) {
+        const TickTime shift = OffsetInPlayOrder(inTrack.mOffset, inReverse);
+        return wraps ? LoopWrap(loop, shift) : LoopWrap(shift);
+    };
+    RenderInParts(inStart, outBuffer, inReverse, GetFrameRate(),
+        cached.first(wraps ? cached.size() : 0) | std::views::transform(wrapOf),
+        [&](TickTime inPartStart, AudioBuffer& ioPart) {
+            for (const Track& track : cached) {
+                const TickTime time = inPartStart + wrapOf(track).GetShiftAt(inPartStart);
+                track.mCached->RenderToCache(ioPart.GetBufferSize(), time, inReverse);
+            }
+            const Track& last = mTracks.back();
+            last.mGenerator->GetAudio(
+                inPartStart + OffsetInPlayOrder(last.mOffset, inReverse), ioPart, inReverse);
+        });
 }
 
 void AudioTrackGroupRenderer::CollectLiveParameters(LiveAudioParameterMap& ioParameters)

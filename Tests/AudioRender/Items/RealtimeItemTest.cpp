@@ -3,21 +3,36 @@
 namespace Cx::Testing {
 namespace {
 
-TEST(RealtimeItem, ReadsAheadByItsOffsetAndWrapsThatAtTheLoop)
+TEST(RealtimeItem, ReadsAheadByItsOffsetOrBehindInReverseAndWrapsFramesThatItPushesOutOfTheLoop)
 {
     Host host;
+    const auto source = Brel::MakeRef<Source>();
     const auto gain = Fixed(1);
-    const Generator ahead = host.RealtimeItem(host.Play(),
+    const Generator ahead = host.RealtimeItem(host.Play(source),
         {.mEffects = {host.Fader({gain})},
             .mOffset = 10,
             .mTransform = Brel::MakeRef<TimeShift>(Frames(5000))});
     EXPECT_TRUE(Holds(Pull(ahead, 195, 8), From(205)));
+    EXPECT_TRUE(Holds(Pull(ahead, 195, 8, {.mReverse = true}), BackFrom(193)));
 
+    // Only frames inside the loop are moved, and the loop is in the track's time.
     host.mPrefetcher
         = {.mRanges = {}, .mLoopStart = Frames(100), .mLoopEnd = Frames(200), .mLoopActive = true};
-    EXPECT_TRUE(Holds(Pull(ahead, 195, 8), From(105)));
+    source->mReads.Take();
+    gain->mEvaluations.Take();
+    EXPECT_TRUE(Holds(Pull(ahead, 195, 8), [](unsigned inChannel, std::int64_t inFrame) {
+        return Position(inChannel, inFrame < 5 ? 105 + inFrame : 205 + inFrame);
+    }));
+    EXPECT_EQ(source->mReads.Take(), (Spans{{105, 5}, {210, 3}}));
+    EXPECT_EQ(gain->mEvaluations.Take(), (std::vector<std::int64_t>{5105, 5210}));
+    EXPECT_TRUE(Holds(Pull(ahead, 100, 8, {.mReverse = true}), BackFrom(198)));
+    EXPECT_EQ(source->mReads.Take(), (Spans{{190, 8}}));
+
+    const Generator placed = host.RealtimeItem(host.Play(source), {.mOffset = 10});
+    const Generator track = host.ClipTrack({Place(placed, -1000, 1000, 50)});
+    Pull(track, 195, 8);
+    EXPECT_EQ(source->mReads.Take(), (Spans{{55, 5}, {160, 3}})) << "Track time 195 is item time 145";
     EXPECT_TRUE(Holds(Pull(host.RealtimeItem(host.Play()), 205, 8), From(205)));
-    EXPECT_EQ(gain->mEvaluations.Take(), (std::vector<std::int64_t>{5205, 5105}));
 }
 
 TEST(RealtimeItem, PrerollFillsTheLatencyOfItsEffectsOnce)
@@ -47,6 +62,43 @@ TEST(RealtimeItem, PrerollFillsTheLatencyOfItsEffectsOnce)
     const auto source = Brel::MakeRef<Source>();
     host.RealtimeItem(host.Play(source), {.mOffset = -100})->Preroll();
     EXPECT_EQ(source->mPrefetches.Take(), Spans());
+}
+
+TEST(RealtimeItem, ALeadInBeforeTimeZeroReadsSilenceFromEveryKindOfSource)
+{
+    // The clip starts 500 frames before its media does. Its effect hears silence until then.
+    using Build = std::function<Generator(Host&)>;
+    const std::pair<const char*, Build> sources[] = {
+        {"source", [](Host& ioHost) { return ioHost.Play(); }},
+        {"stream", [](Host& ioHost) { return ioHost.Play(Brel::MakeRef<Stream>()); }},
+        {"content",
+            [](Host& ioHost) {
+                return ioHost.Build(CantrixFactory::CreateAudioContentRenderer, kRate, ioHost.Play(), false,
+                    kTime_Zero, kTime_Zero, Unknown());
+            }},
+        {"multicam",
+            [](Host& ioHost) {
+                return ioHost.Build(CantrixFactory::CreateAudioContentMulticamRenderer, kRate,
+                    AudioGeneratorList{ioHost.Play()}, MakeSwitch(), false, kTime_Zero, kTime_Zero);
+            }},
+        {"clip",
+            [](Host& ioHost) {
+                return ioHost.Build(CantrixFactory::CreateAudioClipRenderer,
+                    AudioClipSourceMap{{ioHost.Play(), {{0, 0}, {1, 1}}}}, Layout(2), kTime_Zero, 1.0f, 1.0);
+            }},
+        {"nested sequence",
+            [](Host& ioHost) {
+                return ioHost.Nested([&] { return ioHost.Group({{ioHost.ClipTrack(ioHost.Play())}}); });
+            }},
+    };
+    for (const auto& [what, build] : sources) {
+        Host host;
+        const Generator item = host.RealtimeItem(
+            build(host), {.mEffects = {host.Filter(Brel::MakeRef<Effect>(1.0f, 100))}, .mOffset = 100});
+        const Generator track = host.ClipTrack({Place(item, 1000, 3000, 1500)});
+        track->Preroll();
+        EXPECT_TRUE(Holds(Pull(track, 1000, 1000, {.mBlocks = {64}}), From(-500, Started()))) << what;
+    }
 }
 
 TEST(RealtimeItem, APullOfNoFramesDoesNothing)
@@ -112,14 +164,14 @@ TEST(RealtimeItem, VarispeedTakesAJumpOfMoreThanSixteenFramesForASeek)
     }
 }
 
-TEST(RealtimeItem, PrefetchesAtItsSpeedAndFurtherIfItIsFast)
+TEST(RealtimeItem, PrefetchesAtItsSpeedAndFurtherIfItIsFastAndOnBothSidesOfItsOffset)
 {
     Host host;
     const auto source = Brel::MakeRef<Source>();
     for (const double speed : {1.0, 2.0, 0.5})
         host.RealtimeItem(host.Play(source), {.mSpeed = speed, .mOffset = 20})
             ->Prefetch({Frames(80), Frames(180)}, false);
-    EXPECT_EQ(source->mPrefetches.Take(), (Spans{{100, 100}, {200, 400}, {50, 50}}));
+    EXPECT_EQ(source->mPrefetches.Take(), (Spans{{60, 140}, {120, 560}, {30, 70}})) << "ahead and behind";
 }
 
 } // namespace

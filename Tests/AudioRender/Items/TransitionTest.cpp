@@ -75,5 +75,50 @@ TEST(Transition, PrefetchesBothSidesAtTheirOwnTimes)
     EXPECT_EQ(source->mPrefetches.Take(), (Spans{{120, 10}, {105, 10}}));
 }
 
+TEST(Transition, PrimesEachSideWhereItIsFirstHeard)
+{
+    // As a host lays out a crossfade: the incoming clip stands after the fade, with its origin where the fade
+    // starts to play it. Both clips make up for the latency of an effect.
+    constexpr std::int64_t kFadeStart = 1000, kFadeEnd = 2200, kEnd = 3000;
+    for (const std::int64_t startFrame : {500, 1600, 2500}) {
+        for (const std::int64_t inPoint : {0, 500}) {
+            for (const int latency : {24, 45, 512}) {
+                SCOPED_TRACE(testing::Message()
+                    << "from " << startFrame << ", in-point " << inPoint << ", latency " << latency);
+                Host host({.mStartFrame = startFrame});
+                const auto clip = [&](Signal inSignal) {
+                    return host.RealtimeItem(host.Play(2, std::move(inSignal)),
+                        {.mEffects = {host.Filter(Brel::MakeRef<Effect>(1.0f, latency))},
+                            .mOffset = latency});
+                };
+                const Generator outgoing = clip(Noise(1));
+                const Generator incoming = clip(Noise(2));
+                const std::int64_t incomingOrigin = kFadeStart - inPoint;
+                const Generator fade = host.Build(CantrixFactory::CreateAudioTransitionRenderer,
+                    Brel::MakeRef<LinearFade>(), outgoing, incoming, kTime_Zero, Frames(incomingOrigin),
+                    Frames(kFadeStart), Frames(kFadeEnd - kFadeStart));
+                const Generator track = host.ClipTrack(
+                    {Place(outgoing, 0, kFadeStart, 0), Place(fade, kFadeStart, kFadeEnd, kFadeStart),
+                        Place(incoming, kFadeEnd, kEnd, incomingOrigin)});
+                track->Preroll();
+
+                const auto frames = static_cast<unsigned>(kEnd - startFrame);
+                EXPECT_TRUE(Holds(Pull(track, startFrame, frames, {.mBlocks = {64, 7}}),
+                    From(startFrame,
+                        [=](unsigned inChannel, std::int64_t inTime) {
+                            const float out = Started(Noise(1))(inChannel, inTime);
+                            const float in = Started(Noise(2))(inChannel, inTime - incomingOrigin);
+                            if (inTime < kFadeStart || inTime >= kFadeEnd)
+                                return inTime < kFadeStart ? out : in;
+                            const float progress
+                                = static_cast<float>(inTime - kFadeStart) / (kFadeEnd - kFadeStart);
+                            return (1 - progress) * out + progress * in;
+                        }),
+                    1e-5f));
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace Cx::Testing

@@ -26,29 +26,43 @@ TEST(TrackGroup, SumsTracksBusesAndPlainGenerators)
 
 TEST(TrackGroup, ShiftsItsTracksAndWrapsAllButTheLastAtTheTopLoop)
 {
+    // Track 0 is cached and read 5 frames ahead, or behind in reverse; the last is read 7 frames so.
     struct Case {
-        bool mNested;
-        std::uint8_t mDirection;
-        std::int64_t mPulled, mRead;
+        const char* mWhat;
+        bool mNested, mReverse;
+        std::int64_t mPulled;
+        Spans mReads;
     };
-    for (const Case& test : {Case{false, 1, 194, 199}, {false, 1, 195, 100}, {false, 1, 400, 305},
-             {false, 0, 96, 101}, {false, 0, 95, 200}, {true, 1, 195, 200}}) {
-        Host host;
-        host.mPrefetcher = {.mRanges = {},
-            .mLoopStart = Frames(100),
-            .mLoopEnd = Frames(200),
-            .mLoopActive = true,
-            .mLoopDirection = test.mDirection};
-        if (test.mNested)
-            host.mContext->DescendIteration();
-        const auto source = Brel::MakeRef<Source>();
-        const Generator group
-            = host.Group({{host.ClipTrack(host.Play(source)), {0}, 5}, {host.Play(source), {}, 7}});
+    const Case cases[] = {
+        {"ahead, out past the end for the last frames", false, false, 194,
+            {{199, 1}, {201, 1}, {100, 3}, {202, 3}}},
+        {"ahead, out past the end", false, false, 195, {{100, 4}, {202, 4}}},
+        {"ahead, outside the loop", false, false, 400, {{405, 4}, {407, 4}}},
+        {"behind, outside the loop", false, true, 96, {{91, 4}, {89, 4}}},
+        {"behind, out before the start", false, true, 100, {{195, 4}, {93, 4}}},
+        {"behind, out for the first frames", false, true, 103, {{100, 2}, {98, 2}, {198, 2}, {96, 2}}},
+        {"nested", true, false, 195, {{200, 4}, {202, 4}}},
+    };
+    for (const Case& test : cases) {
+        for (const std::uint8_t direction : {Prefetcher::kLoopForwards, std::uint8_t{0}}) {
+            SCOPED_TRACE(test.mWhat);
+            Host host;
+            host.mPrefetcher = {.mRanges = {},
+                .mLoopStart = Frames(100),
+                .mLoopEnd = Frames(200),
+                .mLoopActive = true,
+                .mLoopDirection = direction};
+            if (test.mNested)
+                host.mContext->DescendIteration();
+            const auto source = Brel::MakeRef<Source>();
+            const Generator group
+                = host.Group({{host.ClipTrack(host.Play(source)), {0}, 5}, {host.Play(source), {}, 7}});
 
-        Pull(group, test.mPulled, 4);
-        EXPECT_EQ(source->mReads.Take(), (Spans{{test.mRead, 4}, {test.mPulled + 7, 4}}));
-        group->Prefetch({Frames(195), Frames(205)}, false);
-        EXPECT_EQ(source->mPrefetches.Take(), (Spans{{200, 10}, {202, 10}}));
+            Pull(group, test.mPulled, 4, {.mReverse = test.mReverse});
+            EXPECT_EQ(source->mReads.Take(), test.mReads);
+            group->Prefetch({Frames(195), Frames(205)}, false);
+            EXPECT_EQ(source->mPrefetches.Take(), (Spans{{190, 20}, {188, 24}})) << "either way";
+        }
     }
 }
 
@@ -239,6 +253,82 @@ TEST(LatencyCompensation, RunsOnWhileATrackIsMuted)
     EXPECT_TRUE(Pull(group, 8, 8).IsZero());
     mute->Set(0);
     EXPECT_TRUE(Holds(Pull(group, 16, 8), From(-4, Started(From(16)))));
+}
+
+/// How a host loops: it plays a lead-in up to the loop, and then the loop over and over, cutting its pulls at
+/// the loop points. Gives what was played of the loop, in the order of play.
+std::vector<float> PlayLoop(const Generator& inGroup, std::int64_t inLoopStart, std::int64_t inLoopEnd,
+    unsigned inLeadIn, unsigned inBlock, bool inReverse)
+{
+    const auto length = static_cast<unsigned>(inLoopEnd - inLoopStart);
+    const PullOptions options{.mReverse = inReverse, .mBlocks = {inBlock}};
+    Pull(inGroup, inReverse ? inLoopEnd : inLoopStart - inLeadIn, inLeadIn, options);
+    std::vector<float> played;
+    for (int pass = 0; pass < 2; ++pass) {
+        const auto samples = SamplesOf(Pull(inGroup, inLoopStart, length, options));
+        played.insert(played.end(), samples.begin(), samples.end());
+    }
+    return played;
+}
+
+TEST(LatencyCompensation, OffsetsAreWrappedAtTheLoopFrameByFrame)
+{
+    // Each offset makes up for an effect of as much latency, so the loop plays the clip exactly as it is.
+    struct Case {
+        const char* mWhat;
+        int mItemLatency, mTrackLatency;
+    };
+    constexpr std::int64_t kLoopStart = 300, kLoopEnd = 1000;
+    constexpr unsigned kLargest = 512;
+    for (const auto& [what, itemLatency, trackLatency] :
+        {Case{"item", 30, 0}, {"track", 0, 30}, {"both", 30, 20}}) {
+        for (const std::int64_t origin : {0, 700, -4000}) {
+            for (const bool reverse : {false, true}) {
+                for (const unsigned block : {1u, 7u, 64u, 511u, kLargest}) {
+                    SCOPED_TRACE(testing::Message() << what << ", origin " << origin << ", block " << block
+                                                    << (reverse ? ", in reverse" : ""));
+                    Host host({.mMaxBlock = kLargest, .mStartFrame = kLoopStart});
+                    host.mPrefetcher = {.mRanges = {},
+                        .mLoopStart = Frames(kLoopStart),
+                        .mLoopEnd = Frames(kLoopEnd),
+                        .mLoopActive = true};
+                    const auto late = [&](int inLatency) {
+                        return AudioProcessorList{host.Filter(Brel::MakeRef<Effect>(1.0f, inLatency))};
+                    };
+                    const Generator item = host.RealtimeItem(
+                        host.Play(2, Noise(1)), {.mEffects = late(itemLatency), .mOffset = itemLatency});
+                    const Generator track = host.ClipTrack(
+                        {Place(item, -8000, 8000, origin)}, {.mProcessors = late(trackLatency)});
+                    const Generator group = host.Group({{track, {0}, trackLatency}, {host.Bus({track})}});
+                    group->Preroll();
+
+                    const auto played = PlayLoop(group, kLoopStart, kLoopEnd, 60, block, reverse);
+                    const auto length = static_cast<std::int64_t>(played.size() / 2);
+                    int wrong = 0;
+                    for (std::int64_t i = 0; i < 2 * length; ++i) {
+                        const std::int64_t within = i % length;
+                        const std::int64_t time = reverse ? kLoopEnd - 1 - within : kLoopStart + within;
+                        wrong += played[i] != Started(Noise(1))(0, time - origin);
+                    }
+                    EXPECT_EQ(wrong, 0);
+                }
+            }
+        }
+    }
+}
+
+TEST(LatencyCompensation, OffsetsAreNotWrappedInANestedSequence)
+{
+    Host host;
+    host.mPrefetcher
+        = {.mRanges = {}, .mLoopStart = Frames(100), .mLoopEnd = Frames(200), .mLoopActive = true};
+    const auto source = Brel::MakeRef<Source>();
+    const Generator group = host.Nested([&] {
+        const Generator item = host.RealtimeItem(host.Play(source), {.mOffset = 10});
+        return host.Group({{host.ClipTrack(item), {0}, 5}, {host.Bus({})}});
+    });
+    Pull(group, 190, 8);
+    EXPECT_EQ(source->mReads.Take(), (Spans{{205, 8}}));
 }
 
 /// A track with an effect, sent to a bus as well as to the master.
