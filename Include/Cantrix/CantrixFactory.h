@@ -190,11 +190,14 @@ CANTRIX_API Result CreateDefaultMultiChannelAudioPanProcessorRenderer(
 ///                         pitch. `kResult_Unsupported` unless it is positive and its buffers fit in 32 bits.
 /// @param inSourceRate     Not used.
 /// @param inTimeTransform  Maps the item's time plus the offset to the time of its automation.
-/// @param inOffset         Reads the source so much ahead, to make up for the latency of the effects, which
-///                         `Preroll` then fills from the frames just before the item is first heard: the
-///                         context's start time, or the item's start if that is later. While the host loops,
-///                         the sum is wrapped at the loop points, although it is a time of the item. An item
-///                         that resamples does not read ahead.
+/// @param inOffset         Reads the source so much ahead in the order of play, which is behind in reverse, to
+///                         make up for the latency of the effects. `Preroll` fills them from the frames just
+///                         before the item is first heard: the context's start time, or the item's start if
+///                         that is later, or where a transition first plays it; before the item's time zero
+///                         that is silence. While the host loops, a frame inside the loop that the offset
+///                         takes out of it is read one loop length back inside, in the track's time (the
+///                         item's time plus its origin), and only in the top sequence. An item that resamples
+///                         does not read ahead.
 CANTRIX_API Result CreateRealtimeAudioClipTrackItemRenderer(InterfaceRef<IAudioRenderContext> inContext,
     const FrameRate& inRate, InterfaceRef<IAudioGenerator> inSource, const AudioProcessorList& inEffects,
     InterfaceRef<IAudioPanProcessor> inPanner, double inSpeed, const FrameRate& inSourceRate,
@@ -276,7 +279,10 @@ CANTRIX_API Result CreateAudioTrackInletRenderer(InterfaceRef<IAudioRenderContex
 /// which is what is heard. It is registered under `inKey` for `CreateAudioTrackGroupRendererViaCloning`.
 ///
 /// @param inDelays   For each track, its compensating delays.
-/// @param inOffsets  For each track, how far ahead of the group's time it renders.
+/// @param inOffsets  For each track, how far ahead of the group's time it renders in the order of play, which
+///                   is behind in reverse. While the host loops, in the top sequence, a frame inside the loop
+///                   that an offset takes out of it is rendered one loop length back inside; the master's never
+///                   is. A pull is cut where that starts or stops, and every track renders each part in turn.
 ///
 /// Groups, clip tracks and inlets answer one and the same class id.
 CANTRIX_API Result CreateAudioTrackGroupRenderer(InterfaceRef<IAudioRenderContext> inContext,

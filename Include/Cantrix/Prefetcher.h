@@ -28,10 +28,14 @@ struct Prefetcher {
     bool mPending = false;
     std::vector<PrefetchRange> mRanges;
 
-    /// The host wraps the times that it pulls. The engine wraps those that an offset pushes out of the loop.
+    /// The host wraps the times that it pulls, so that a pull lies in [`mLoopStart`, `mLoopEnd`). The engine
+    /// moves back inside, by one loop length, each frame inside the loop that an offset takes out of it, and
+    /// no other frame: so where the host cuts its blocks is not heard.
     TickTime mLoopStart;
     TickTime mLoopEnd;
     bool mLoopActive = false;
+
+    /// Not read: frame by frame, the wrap is the same whichever way the loop plays.
     std::uint8_t mLoopDirection = kLoopForwards; ///< any other value is backwards
 };
 
