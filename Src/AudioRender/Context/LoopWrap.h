@@ -72,6 +72,8 @@ void RenderInParts(TickTime inStart, AudioBuffer& ioBuffer, bool inReverse, Fram
     Render inRender)
 {
     const unsigned frames = ioBuffer.GetBufferSize();
+    if (frames == 0)
+        return inRender(inStart, ioBuffer);
     const auto renderPart = [&](unsigned inFirst, unsigned inEnd) {
         if (inEnd - inFirst == frames)
             return inRender(inStart, ioBuffer);

@@ -13,6 +13,29 @@
 
 namespace Cx {
 
+namespace {
+
+/// Lets the tracks pass the host's pending ranges on in the first part of a pull, and in no other.
+class PendingForOnePart {
+public:
+    explicit PendingForOnePart(Prefetcher& ioPrefetcher)
+        : mPending(ioPrefetcher.mPending)
+        , mWasPending(mPending)
+    {
+    }
+    PendingForOnePart(const PendingForOnePart&) = delete;
+    PendingForOnePart& operator=(const PendingForOnePart&) = delete;
+    ~PendingForOnePart() { mPending = mWasPending; }
+
+    void EndPart() { mPending = false; }
+
+private:
+    bool& mPending;
+    const bool mWasPending;
+};
+
+} // namespace
+
 Result AudioTrackGroupRenderer::Create(const InterfaceRef<IAudioRenderContext>& inContext, FrameRate inRate,
     const AudioGeneratorList& inTracks, const TrackGroupDelays& inDelays,
     const std::vector<TickTime>& inOffsets, const AudioChannelLayout& inLayout, const ObjectKey& inKey,
@@ -113,8 +136,9 @@ void AudioTrackGroupRenderer::GetAudio(const TickTime& inStart, AudioBuffer& out
     // The loop is in the time of the top sequence. The last track's time is never wrapped. Where another
     // track's is, every track renders each part in turn, so that the inlets find the caches of that part.
     const auto cached = std::span(mTracks).first(mTracks.size() - 1);
-    const Prefetcher& loop = GetPrefetcher();
+    Prefetcher& loop = GetPrefetcher();
     const bool wraps = GetIteration() == 0 && loop.mLoopActive;
+    PendingForOnePart pending(loop);
     const auto wrapOf = [&](const Track& inTrack) {
         const TickTime shift = OffsetInPlayOrder(inTrack.mOffset, inReverse);
         return wraps ? LoopWrap(loop, shift) : LoopWrap(shift);
@@ -129,6 +153,7 @@ void AudioTrackGroupRenderer::GetAudio(const TickTime& inStart, AudioBuffer& out
             const Track& last = mTracks.back();
             last.mGenerator->GetAudio(
                 inPartStart + OffsetInPlayOrder(last.mOffset, inReverse), ioPart, inReverse);
+            pending.EndPart();
         });
 }
 

@@ -66,6 +66,22 @@ TEST(TrackGroup, ShiftsItsTracksAndWrapsAllButTheLastAtTheTopLoop)
     }
 }
 
+TEST(TrackGroup, PassesPendingRangesOnOnceInAPullThatItCuts)
+{
+    Host host;
+    host.mPrefetcher = {.mPending = true,
+        .mRanges = {{Frames(0), Frames(300)}},
+        .mLoopStart = Frames(100),
+        .mLoopEnd = Frames(200),
+        .mLoopActive = true};
+    const auto source = Brel::MakeRef<Source>();
+    const Generator group = host.Group({{host.ClipTrack(host.Play(source)), {0}, 5}, {host.Bus({})}});
+    Pull(group, 194, 4);
+    EXPECT_EQ(source->mReads.Take().size(), 2u);
+    EXPECT_EQ(source->mPrefetches.Take().size(), 1u);
+    EXPECT_TRUE(host.mPrefetcher.mPending);
+}
+
 TEST(TrackGroup, PrerollsItsLongestOffsetOnlyWhenNested)
 {
     Host host({.mStartFrame = 1000});
