@@ -25,10 +25,12 @@ class IAudioTimeScaler : public Brel::BrelUnknown {
 public:
     static constexpr Brel::InterfaceID kInterfaceID{"d3979ab5-5dee-4cd5-8d16-156b2ec2ebca"};
 
-    /// Starts a new stream. A ratio below `GetMinRatio` or above `GetMaxRatio` gives silence. Any other
-    /// argument that cannot be served leaves the scaler not initialised: its ratio and all its sizes are 0.
+    /// Starts a new stream. An argument that cannot be served leaves the scaler not initialised: its ratio,
+    /// its channel count and all its sizes are 0, and `Process` returns 0. Only when all the others are good
+    /// does a ratio below `GetMinRatio` or above `GetMaxRatio` give silence instead.
     ///
-    /// @param inNumChannels     at most 32; more leave it not initialised, even with a ratio out of range
+    /// @param inFrameRate       a positive, finite number of frames per second
+    /// @param inNumChannels     at most 32
     /// @param inFrequencyScale  multiplies every frequency; 1 keeps the pitch
     /// @param inFftSize         the size of the transform, a power of two from 4 to 2^18; over the frequency
     ///                          scale it must stay within those bounds too. The engine uses 2048.

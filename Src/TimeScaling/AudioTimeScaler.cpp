@@ -39,17 +39,20 @@ void AudioTimeScaler::Init(double inRatio, const FrameRate& inFrameRate, unsigne
 {
     Reset();
     mGeometry.reset();
+    mNumChannels = 0;
     mOutOfRange = false;
 
-    // The width comes before the ratio: wider than a buffer, a scaler is not initialised even for silence.
-    if (inNumChannels > kMaxAudioBufferChannels)
+    // Everything else comes before the ratio: what cannot be served leaves a scaler not initialised, even
+    // for silence.
+    const double rate = GetFramesPerSecond(inFrameRate);
+    if (inNumChannels > kMaxAudioBufferChannels || rate <= 0.0 || std::isinf(rate)
+        || !VocoderGeometry::Accepts(inFrequencyScale, inFftSize, inWindowMode))
         return;
 
     mOutOfRange = inRatio < GetMinRatio() || inRatio > GetMaxRatio();
     if (!mOutOfRange) {
-        const double rate = GetFramesPerSecond(inFrameRate);
         const auto geometry = VocoderGeometry::Make(inRatio, inFrequencyScale, inFftSize, inWindowMode);
-        if (!geometry || rate <= 0.0 || std::isinf(rate))
+        if (!geometry)
             return;
         try {
             mVocoder.emplace(*geometry, rate, inNumChannels);

@@ -17,19 +17,34 @@ int Round(double inPositive)
     return static_cast<int>(inPositive + 0.5);
 }
 
+/// The size of a grain as it is written, rounded to an even number of frames.
+int GetSynthesisSize(float inFftSize, float inFrequencyScale)
+{
+    return (Round(inFftSize / inFrequencyScale) + 1) / 2 * 2;
+}
+
 } // namespace
+
+bool VocoderGeometry::Accepts(double inFrequencyScale, unsigned inFftSize, unsigned inWindowMode)
+{
+    if (!FftPlan::Supports(inFftSize) || inWindowMode > kLastWindowMode)
+        return false;
+
+    // These bounds keep every conversion within an int. A NaN fails them.
+    const auto fftSize = static_cast<float>(inFftSize);
+    const auto scale = static_cast<float>(inFrequencyScale);
+    if (!(fftSize / scale >= 1.0f && fftSize / scale <= FftPlan::kMaxSize))
+        return false;
+    return FftPlan::Supports(std::bit_ceil<unsigned>(GetSynthesisSize(fftSize, scale)));
+}
 
 std::optional<VocoderGeometry> VocoderGeometry::Make(
     double inRatio, double inFrequencyScale, unsigned inFftSize, unsigned inWindowMode)
 {
-    if (!FftPlan::Supports(inFftSize) || inWindowMode > kLastWindowMode)
-        return {};
-
-    // These bounds keep every conversion below within an int. A NaN fails them.
     const auto fftSize = static_cast<float>(inFftSize);
     const auto scale = static_cast<float>(inFrequencyScale);
     const float stretch = static_cast<float>(inRatio) * scale;
-    if (!(stretch > 0.0f && fftSize / scale >= 1.0f && fftSize / scale <= FftPlan::kMaxSize))
+    if (!Accepts(inFrequencyScale, inFftSize, inWindowMode) || !(stretch > 0.0f))
         return {};
 
     VocoderGeometry geometry{};
@@ -40,11 +55,11 @@ std::optional<VocoderGeometry> VocoderGeometry::Make(
     geometry.mAnalysisHop = Round((geometry.mWindowLength + 1) / (kHopsPerWindow * std::max(stretch, 1.0f)));
     geometry.mSynthesisHop = Round(geometry.mAnalysisHop * stretch);
 
-    geometry.mSynthesisSize = (Round(fftSize / scale) + 1) / 2 * 2;
+    geometry.mSynthesisSize = GetSynthesisSize(fftSize, scale);
     geometry.mSynthesisFftSize = static_cast<int>(std::bit_ceil<unsigned>(geometry.mSynthesisSize));
     geometry.mFrequencyScale = fftSize / geometry.mSynthesisSize;
     geometry.mSynthesisAdvance = static_cast<int>(geometry.mSynthesisHop / geometry.mFrequencyScale);
-    if (geometry.mSynthesisAdvance == 0 || !FftPlan::Supports(geometry.mSynthesisFftSize))
+    if (geometry.mSynthesisAdvance == 0)
         return {};
 
     geometry.mRatio = static_cast<float>(geometry.mSynthesisHop) / geometry.mAnalysisHop;

@@ -18,6 +18,9 @@ struct VocoderGeometry {
     /// Input is asked for in multiples of this.
     static constexpr int kSizeStep = 512;
 
+    /// Whether the arguments other than the ratio can give a vocoder, at some ratio.
+    static bool Accepts(double inFrequencyScale, unsigned inFftSize, unsigned inWindowMode);
+
     /// Nothing if the arguments give no usable vocoder. The ratio is one that the scaler supports, or NaN.
     static std::optional<VocoderGeometry> Make(
         double inRatio, double inFrequencyScale, unsigned inFftSize, unsigned inWindowMode);

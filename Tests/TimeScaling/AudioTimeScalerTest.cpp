@@ -280,9 +280,14 @@ TEST(AudioTimeScaler, InputThatWasNotAskedForOverflowsTheFifoAndNothingElse)
 
 TEST(AudioTimeScaler, ARatioOutOfRangeGivesSilence)
 {
-    for (const double ratio : {0.05, 12.0, 0.0, -1.0, kInfinity}) {
-        SCOPED_TRACE(ratio);
-        const Scaler scaler = MakeScaler({ratio}, 2);
+    // The last two have the smallest synthesis transform, and the largest transform in the longest window.
+    const ScalerSettings cases[]
+        = {{0.05}, {12.0}, {0.0}, {-1.0}, {kInfinity}, {12.0, 800.0}, {0.05, 1.0, 1u << 18, 0}};
+    for (const ScalerSettings& settings : cases) {
+        SCOPED_TRACE(Describe(settings));
+        const Scaler scaler = MakeScaler(settings, 2);
+        EXPECT_EQ(scaler->GetNumChannels(), 2u);
+        EXPECT_EQ(scaler->GetMaxInputBufferSize(100), 100u);
         EXPECT_EQ(scaler->GetInputBufferSize(100), 100u);
         EXPECT_EQ(scaler->GetOutputBufferSize(100), 1u);
         EXPECT_EQ(scaler->GetRatio(), 0.0);
@@ -302,6 +307,14 @@ void ExpectNotInitialised(const Scaler& ioScaler)
     EXPECT_TRUE(Holds(buffer, Position));
 }
 
+/// Unlike a `Reset`, a refused `Init` keeps nothing of the one before.
+void ExpectRefused(const Scaler& ioScaler)
+{
+    ExpectNotInitialised(ioScaler);
+    EXPECT_EQ(ioScaler->GetNumChannels(), 0u);
+    EXPECT_EQ(ioScaler->GetMaxInputBufferSize(256), 0u);
+}
+
 TEST(AudioTimeScaler, AnInitThatFailsOrAResetLeavesItIdleUntilTheNextInit)
 {
     const ScalerSettings good{1.5, 1.0, 256};
@@ -310,26 +323,36 @@ TEST(AudioTimeScaler, AnInitThatFailsOrAResetLeavesItIdleUntilTheNextInit)
     scaler->Reset();
     ExpectNotInitialised(scaler);
 
-    const ScalerSettings refused[] = {{kNaN}, {1.0, kNaN}, {1.0, 0.0}, {1.0, -1.0}, {1.0, kInfinity},
-        {1.0, 1e300}, {1.0, 1e-30}, {1.0, 1024.0}, // a synthesis transform of 2
-        {0.1, 3.0, 16, 2},                         // a synthesis advance of 0
-        {10.0, 1.0, 16, 3},                        // an analysis hop of 0
-        {1.0, 1.0, 0}, {1.0, 1.0, 2, 0}, {1.0, 1.0, 1000}, {1.0, 1.0, 1u << 31}, {1.0, 1.0, 2048, 4},
-        {1.0, 1.0, 2048, 1, FrameRate()}, {1.0, 1.0, 2048, 1, FrameRate(0)},
-        {1.0, 1.0, 2048, 1, FrameRate(-5)}};
+    // A ratio that is no number, or that the sizes cannot serve: it gives a synthesis advance or an analysis
+    // hop of 0.
+    const ScalerSettings refused[] = {{kNaN}, {0.1, 3.0, 16, 2}, {10.0, 1.0, 16, 3}};
     for (const ScalerSettings& settings : refused) {
         SCOPED_TRACE(Describe(settings));
-        Init(scaler, good);
+        Init(scaler, good, 2);
         Init(scaler, settings);
-        ExpectNotInitialised(scaler);
+        ExpectRefused(scaler);
     }
-    // The width is tested before the ratio, which would give silence.
-    for (const double ratio : {good.mRatio, 12.0}) {
-        SCOPED_TRACE(ratio);
-        Init(scaler, good);
-        Init(scaler, {ratio}, 33);
-        ExpectNotInitialised(scaler);
-        EXPECT_EQ(scaler->GetMaxInputBufferSize(256), 0u);
+
+    // Any other argument is tested before the ratio, which would give silence. Each has a ratio put in below.
+    const struct {
+        ScalerSettings mSettings;
+        unsigned mNumChannels = 1;
+    } unservable[] = {{{0, 1.0}, 33}, {{0, kNaN}}, {{0, 0.0}}, {{0, -1.0}}, {{0, kInfinity}}, {{0, 1e300}},
+        {{0, 1e-30}}, {{0, 1024.0}}, // a synthesis transform of 2
+        {{0, 1.0, 0}}, {{0, 1.0, 2, 0}}, {{0, 1.0, 1000}}, {{0, 1.0, 1u << 31}}, {{0, 1.0, 2048, 4}},
+        {{0, 1.0, 2048, 1, FrameRate()}}, {{0, 1.0, 2048, 1, FrameRate(0)}},
+        {{0, 1.0, 2048, 1, FrameRate(-5)}}};
+    for (const auto& [arguments, channels] : unservable) {
+        for (const double ratio : {good.mRatio, 12.0}) {
+            ScalerSettings settings = arguments;
+            settings.mRatio = ratio;
+            SCOPED_TRACE(testing::Message()
+                << Describe(settings) << ", ticks per frame " << settings.mRate.GetTicksPerFrame() << ", "
+                << channels << " channels");
+            Init(scaler, good, 2);
+            Init(scaler, settings, channels);
+            ExpectRefused(scaler);
+        }
     }
 
     Init(scaler, good);
