@@ -95,6 +95,25 @@ void Clips(benchmark::State& ioState)
     Play(ioState, session, clips / 2 * kMediaFrames, clips * kMediaFrames);
 }
 
+/// One pass over a short loop that is no whole number of blocks, of a mix whose tracks have offsets. The host
+/// cuts its last pull at the loop's end, whether or not it loops: the argument says whether it does.
+void Looping(benchmark::State& ioState)
+{
+    constexpr unsigned kBlockFrames = 512;
+    constexpr std::int64_t kStart = 10'000;
+    constexpr std::int64_t kEnd = kStart + 4000;
+    MixSession session(GetMedia(64), kBlockFrames, 1, Offsets::kVaried);
+    if (ioState.range(0) != 0)
+        session.Loop(kStart, kEnd);
+    for (auto _ : ioState) {
+        for (std::int64_t frame = kStart; frame < kEnd; frame += kBlockFrames) {
+            session.Pull(frame, static_cast<unsigned>(std::min<std::int64_t>(kBlockFrames, kEnd - frame)));
+            benchmark::DoNotOptimize(session.GetOutput()[0]);
+            benchmark::ClobberMemory();
+        }
+    }
+}
+
 void Build(benchmark::State& ioState)
 {
     const auto media = GetMedia(static_cast<std::size_t>(ioState.range(0)));
@@ -131,6 +150,7 @@ BENCHMARK(Mix<Floor>)->Name("FloorOnFourThreads")->Args({64, 512})->Threads(4)->
 BENCHMARK(Mix<MixSession>)->Name("MixOnFourThreads")->Args({64, 512})->Threads(4)->UseRealTime();
 BENCHMARK(Gaps);
 BENCHMARK(Clips)->Arg(10)->Arg(10'000);
+BENCHMARK(Looping)->Arg(0)->Arg(1);
 BENCHMARK(Build)->Arg(64)->Arg(1024);
 
 [[maybe_unused]] const bool kFigures[] = {
@@ -139,6 +159,8 @@ BENCHMARK(Build)->Arg(64)->Arg(1024);
     AddRatio("1024 tracks, 512-frame blocks, against the floor", 2, "Mix/1024/512", "Floor/1024/512"),
     AddRatio("64 tracks in gaps, against the sounding mix", 1.0 / 3, "Gaps", "Mix/64/512"),
     AddRatio("playing a track of 10,000 clips, against one of 10", 1.25, "Clips/10000", "Clips/10"),
+    AddRatio(
+        "64 tracks with offsets looping 4000 frames, against not looping", 1.25, "Looping/1", "Looping/0"),
     AddFigure({"building 1024 tracks, against 64, per track", 2,
         [] { return (SecondsOf("Build/1024") / 1024) / (SecondsOf("Build/64") / 64); }}),
     AddFigure({"speed-up of 4 contexts on 4 threads, against the floor's", 0.8,

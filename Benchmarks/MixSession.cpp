@@ -52,7 +52,8 @@ InterfaceRef<IAudioPanProcessor> MakePassThrough(const Context& inContext)
     return panner;
 }
 
-AudioTrackItemList MakeItems(const Context& inContext, const InterfaceRef<Media>& inMedia, unsigned inClips)
+AudioTrackItemList MakeItems(
+    const Context& inContext, const InterfaceRef<Media>& inMedia, unsigned inClips, TickTime inOffset)
 {
     AudioTrackItemList items{CreateSilentAudioTrackRenderableItem(kTime_Min, kTime_Zero, kRate)};
     for (unsigned clip = 0; clip < inClips; ++clip) {
@@ -60,7 +61,7 @@ AudioTrackItemList MakeItems(const Context& inContext, const InterfaceRef<Media>
         Check(CreateAudioSourceRenderer(
             inContext, kRate, inMedia, Vq::kAudioChannelType_Stereo, kAllChannels, 0.0, nullptr, &source));
         Check(CreateRealtimeAudioClipTrackItemRenderer(inContext, kRate, source, {},
-            MakePassThrough(inContext), 1.0, kRate, Brel::MakeRef<SameTime>(), kTime_Zero, &item));
+            MakePassThrough(inContext), 1.0, kRate, Brel::MakeRef<SameTime>(), inOffset, &item));
         const TickTime start = items.back()->GetEnd();
         items.emplace_back(item)->SetTimes(start, start.AddFrames(kMediaFrames, kRate), start, kRate);
     }
@@ -112,8 +113,8 @@ std::span<const InterfaceRef<Media>> GetMedia(std::size_t inCount, std::size_t i
     return std::span(sMedia).subspan(inFirst, inCount);
 }
 
-MixSession::MixSession(
-    std::span<const InterfaceRef<Media>> inMedia, unsigned inBlockFrames, unsigned inClipsPerTrack)
+MixSession::MixSession(std::span<const InterfaceRef<Media>> inMedia, unsigned inBlockFrames,
+    unsigned inClipsPerTrack, Offsets inOffsets)
 {
     Context context;
     Check(CreateAudioRenderContext(inBlockFrames, true, false, kTime_Zero, kTime_Zero, kTime_Zero, 32,
@@ -121,17 +122,22 @@ MixSession::MixSession(
         &context));
 
     AudioGeneratorList tracks;
-    for (const auto& media : inMedia)
-        tracks.push_back(MakeTrack(context, MakeItems(context, media, inClipsPerTrack)));
+    std::vector<TickTime> offsets;
+    for (std::int64_t i = 0; i < std::ssize(inMedia); ++i) {
+        const bool varied = inOffsets == Offsets::kVaried;
+        const TickTime itemOffset = TickTime::FromFrames(varied ? 10 + i * 7 % 40 : 0, kRate);
+        tracks.push_back(MakeTrack(context, MakeItems(context, inMedia[i], inClipsPerTrack, itemOffset)));
+        offsets.push_back(TickTime::FromFrames(varied ? 20 + i * 5 % 32 : 0, kRate));
+    }
 
     const AudioChannelLayout stereo = kelomediatypes::CreateStereoChannelLayout();
     Generator inlet;
     Check(CreateAudioTrackInletRenderer(context, kRate, {tracks.begin(), tracks.end()}, stereo, &inlet));
     Check(CreateAudioMixTrackRenderer(context, kRate, inlet, nullptr, Brel::MakeObject<Brel::AtomicValue>(),
         {}, MakePassThrough(context), stereo, &tracks.emplace_back()));
-    Check(
-        CreateAudioTrackGroupRenderer(context, kRate, tracks, TrackGroupDelays(tracks.size(), TrackDelays(1)),
-            std::vector<TickTime>(tracks.size()), stereo, nullptr, &mSequence));
+    offsets.push_back(kTime_Zero);
+    Check(CreateAudioTrackGroupRenderer(context, kRate, tracks,
+        TrackGroupDelays(tracks.size(), TrackDelays(1)), offsets, stereo, nullptr, &mSequence));
     context->ReleaseConstructor();
     mOutput.Init(2, inBlockFrames);
 }

@@ -28,18 +28,39 @@ private:
 /// So many of the 1024 pieces of media that all benchmarks share.
 std::span<const InterfaceRef<Media>> GetMedia(std::size_t inCount, std::size_t inFirst = 0);
 
+/// Whether the tracks read ahead, as if to make up for latency: each item by 10 to 49 frames, and each track
+/// in the group by 20 to 51. They differ from track to track, so that a loop cuts the tracks' pulls at other
+/// frames.
+enum class Offsets { kNone, kVaried };
+
 /// A realtime sequence with a stereo track for each piece of media: source, item, a fader at 0.7 and a
 /// balance at 0.4, into one master. Each track repeats its media as so many clips, from time zero on.
 class MixSession {
 public:
-    MixSession(
-        std::span<const InterfaceRef<Media>> inMedia, unsigned inBlockFrames, unsigned inClipsPerTrack = 1);
+    MixSession(std::span<const InterfaceRef<Media>> inMedia, unsigned inBlockFrames,
+        unsigned inClipsPerTrack = 1, Offsets inOffsets = Offsets::kNone);
 
     void Pull(std::int64_t inFrame)
     {
         mSequence->GetAudio(TickTime::FromFrames(inFrame, kRate), mOutput, false);
     }
+
+    /// Pulls so many frames, at most a block, and leaves the output that long.
+    void Pull(std::int64_t inFrame, unsigned inFrames)
+    {
+        mOutput.SetUseSize(inFrames);
+        Pull(inFrame);
+    }
+
     const AudioBuffer& GetOutput() const { return mOutput; }
+
+    /// Makes the host loop over these frames from the next pull on.
+    void Loop(std::int64_t inStart, std::int64_t inEnd)
+    {
+        mPrefetcher.mLoopStart = TickTime::FromFrames(inStart, kRate);
+        mPrefetcher.mLoopEnd = TickTime::FromFrames(inEnd, kRate);
+        mPrefetcher.mLoopActive = true;
+    }
 
 private:
     Prefetcher mPrefetcher;

@@ -1,6 +1,8 @@
 #include "Support/AllocationCounter.h"
 #include "Support/Host.h"
 
+#include <span>
+
 // Under RealtimeSanitizer, such a function ends the process if it allocates, locks or calls the system.
 #if __has_cpp_attribute(clang::nonblocking)
 #define NONBLOCKING [[clang::nonblocking]]
@@ -20,7 +22,7 @@ InterfaceRef<Param> Moving(float inFrom, float inTo)
     return Automated({{0, inFrom}, {100, inTo}, {290, inFrom}, {450, inTo}});
 }
 
-/// Each panner on an item of its own.
+/// Each panner on an item of its own, each item with another offset.
 std::vector<Unknown> MakePannedItems(Host& ioHost)
 {
     const AudioParameterList one{Moving(0.2f, 0.9f)};
@@ -37,8 +39,11 @@ std::vector<Unknown> MakePannedItems(Host& ioHost)
             ioHost.Route(kPanProcessorType_51To16Channel, 4, matrix), ioHost.Convert(2, 6)};
 
     std::vector<Unknown> items;
-    for (const Panner& panner : panners)
-        items.push_back(ioHost.RealtimeItem(ioHost.Play(panner->GetNumInputChannels()), {.mPanner = panner}));
+    for (const Panner& panner : panners) {
+        const auto offset = static_cast<std::int64_t>(items.size() * 4);
+        items.push_back(ioHost.RealtimeItem(
+            ioHost.Play(panner->GetNumInputChannels()), {.mPanner = panner, .mOffset = offset}));
+    }
     return items;
 }
 
@@ -78,27 +83,30 @@ Generator MakeSequence(Host& ioHost, const Unknown& inKey)
     return ioHost.Group({{track, {4, 70}, 9}, {bus, {3}}, {ioHost.Bus({track, bus})}}, 2, inKey);
 }
 
+/// At the top, where the loop is, offsets of tracks and of items push frames out of it at many points.
 Generator MakeEverything(Host& ioHost)
 {
     const auto key = Brel::MakeRef<Key>();
-    const Generator nested
-        = ioHost.ClipTrack(ioHost.RealtimeItem(ioHost.Nested([&] { return MakeSequence(ioHost, key); })));
-    const Generator cloned
-        = ioHost.ClipTrack(ioHost.RealtimeItem(ioHost.Nested([&] { return ioHost.GroupAgain(key); })));
+    const Generator nested = ioHost.ClipTrack(
+        ioHost.RealtimeItem(ioHost.Nested([&] { return MakeSequence(ioHost, key); }), {.mOffset = 30}));
+    const Generator cloned = ioHost.ClipTrack(
+        ioHost.RealtimeItem(ioHost.Nested([&] { return ioHost.GroupAgain(key); }), {.mOffset = 11}));
     const Generator live = ioHost.Below([&] { return MakeSequence(ioHost, nullptr); });
     const Generator panned = ioHost.Bus(MakePannedItems(ioHost),
         {.mPanner = ioHost.Pan(kPanProcessorType_16ChannelToMono), .mNumChannels = 32});
-    return ioHost.Group(
-        {{nested}, {cloned, {0}, 20}, {panned}, {ioHost.Bus({nested, cloned, panned, live})}});
+    return ioHost.Group({{nested, {0}, 45}, {cloned, {0}, 20}, {panned, {0}, 3},
+        {ioHost.Bus({nested, cloned, panned, live})}});
 }
 
-/// Plays there and back in blocks of many sizes, and tells whether anything was heard.
-bool PlayBothWays(IAudioGenerator& ioGraph, AudioBuffer& ioBlock) NONBLOCKING
+/// Plays there and back in blocks of these sizes, over and over, and tells whether anything was heard.
+bool PlayBothWays(
+    IAudioGenerator& ioGraph, AudioBuffer& ioBlock, std::span<const unsigned> inSizes) NONBLOCKING
 {
     bool sounded = false;
     for (const bool reverse : {false, true}) {
-        for (std::int64_t done = -50, count = 0; done < kEnd; done += ioBlock.GetBufferSize()) {
-            ioBlock.SetUseSize(static_cast<unsigned>(count++ * 37 % (ioBlock.GetAllocatedSize() + 1)));
+        std::size_t count = 0;
+        for (std::int64_t done = -50; done < kEnd; done += ioBlock.GetBufferSize()) {
+            ioBlock.SetUseSize(inSizes[count++ % inSizes.size()]);
             ioGraph.GetAudio(
                 Frames(reverse ? kEnd - done - ioBlock.GetBufferSize() : done), ioBlock, reverse);
             sounded = sounded || (ioBlock.GetBufferSize() > 0 && ioBlock[0][0] != 0.0f);
@@ -107,12 +115,21 @@ bool PlayBothWays(IAudioGenerator& ioGraph, AudioBuffer& ioBlock) NONBLOCKING
     return sounded;
 }
 
+/// Plays in blocks of many sizes first, whose edges fall everywhere, then of one frame, then of the largest.
 void ExpectSafePulls(Host& ioHost, const Generator& inGraph)
 {
     ioHost.mContext->ReleaseConstructor();
-    AudioBuffer block = MakeBuffer(2, ioHost.mContext->GetMaxBufferSize());
+    const unsigned largest = ioHost.mContext->GetMaxBufferSize();
+    std::vector<unsigned> many;
+    for (unsigned i = 0; i <= largest; ++i)
+        many.push_back(i * 37 % (largest + 1));
+    const std::vector<unsigned> passes[] = {many, {1}, {largest}};
+
+    AudioBuffer block = MakeBuffer(2, largest);
     const AllocationCounter counter;
-    const bool sounded = PlayBothWays(*inGraph, block);
+    bool sounded = false;
+    for (const std::vector<unsigned>& sizes : passes)
+        sounded = PlayBothWays(*inGraph, block, sizes) || sounded;
     EXPECT_EQ(counter.GetAllocations(), 0);
     EXPECT_EQ(counter.GetLiveBlocks(), 0) << "Nor may it free anything.";
     EXPECT_TRUE(sounded);
