@@ -3,6 +3,8 @@
 #include <Brel/Implements.h>
 #include <Cantrix/IAudioTrackRenderableItem.h>
 
+#include <algorithm>
+
 namespace Cx {
 
 /// Where an item lies on a clip track.
@@ -14,6 +16,10 @@ public:
     TickTime GetEnd() final { return mEnd; }
     TickTime GetOrigin() final { return mOrigin; }
     unsigned GetFrameCount() final { return mFrameCount; }
+
+    /// Where an item that the track plays from `inStartTime` on is first heard, in its own time: at that
+    /// time, or at its own start if that is later.
+    TickTime GetFirstHeard(TickTime inStartTime) const { return std::max(inStartTime, mStart) - mOrigin; }
 
 protected:
     void CopyTimes(const AudioTrackRenderableItemMixin& inOther);

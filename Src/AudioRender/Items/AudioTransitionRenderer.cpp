@@ -86,7 +86,7 @@ bool AudioTransitionRenderer::IsStateful()
 
 void AudioTransitionRenderer::Preroll()
 {
-    PrerollUntil(std::max(GetContext().GetStartTime(), GetStart()) - GetOrigin());
+    PrerollUntil(GetFirstHeard(GetContext().GetStartTime()));
 }
 
 void AudioTransitionRenderer::PrerollUntil(TickTime inFirstHeard)

@@ -69,8 +69,7 @@ void RealtimeAudioClipTrackItemRenderer::CollectLiveParameters(LiveAudioParamete
 
 void RealtimeAudioClipTrackItemRenderer::Preroll()
 {
-    // A clip that starts after playback does is first heard at its own start.
-    PrerollUntil(std::max(GetContext().GetStartTime(), GetStart()) - GetOrigin());
+    PrerollUntil(GetFirstHeard(GetContext().GetStartTime()));
 }
 
 void RealtimeAudioClipTrackItemRenderer::PrerollUntil(TickTime inFirstHeard)

@@ -75,46 +75,61 @@ TEST(Transition, PrefetchesBothSidesAtTheirOwnTimes)
     EXPECT_EQ(source->mPrefetches.Take(), (Spans{{120, 10}, {105, 10}}));
 }
 
-TEST(Transition, PrimesEachSideWhereItIsFirstHeard)
+TEST(Transition, PrimesEachSideWhereItIsFirstHeardAndReadsEachAtItsOffsetBothWays)
 {
     // As a host lays out a crossfade: the incoming clip stands after the fade, with its origin where the fade
     // starts to play it. Both clips make up for the latency of an effect.
-    constexpr std::int64_t kFadeStart = 1000, kFadeEnd = 2200, kEnd = 3000;
+    // In reverse the track renders the parts of a block in the order of time, so each clip would hear the
+    // block that spans an edge of the fade out of order: the edges lie on the grid of every block size here.
+    constexpr std::int64_t kFadeStart = 1000, kFadeEnd = 2344, kEnd = 3240;
     for (const std::int64_t startFrame : {500, 1600, 2500}) {
         for (const std::int64_t inPoint : {0, 500}) {
             for (const int latency : {24, 45, 512}) {
-                SCOPED_TRACE(testing::Message()
-                    << "from " << startFrame << ", in-point " << inPoint << ", latency " << latency);
-                Host host({.mStartFrame = startFrame});
-                const auto clip = [&](Signal inSignal) {
-                    return host.RealtimeItem(host.Play(2, std::move(inSignal)),
-                        {.mEffects = {host.Filter(Brel::MakeRef<Effect>(1.0f, latency))},
-                            .mOffset = latency});
-                };
-                const Generator outgoing = clip(Noise(1));
-                const Generator incoming = clip(Noise(2));
-                const std::int64_t incomingOrigin = kFadeStart - inPoint;
-                const Generator fade = host.Build(CantrixFactory::CreateAudioTransitionRenderer,
-                    Brel::MakeRef<LinearFade>(), outgoing, incoming, kTime_Zero, Frames(incomingOrigin),
-                    Frames(kFadeStart), Frames(kFadeEnd - kFadeStart));
-                const Generator track = host.ClipTrack(
-                    {Place(outgoing, 0, kFadeStart, 0), Place(fade, kFadeStart, kFadeEnd, kFadeStart),
-                        Place(incoming, kFadeEnd, kEnd, incomingOrigin)});
-                track->Preroll();
+                for (const unsigned block : {1u, 7u, 64u}) {
+                    SCOPED_TRACE(testing::Message() << "from " << startFrame << ", in-point " << inPoint
+                                                    << ", latency " << latency << ", block " << block);
+                    Host host({.mStartFrame = startFrame});
+                    const auto clip = [&](Signal inSignal) {
+                        return host.RealtimeItem(host.Play(2, std::move(inSignal)),
+                            {.mEffects = {host.Filter(Brel::MakeRef<Effect>(1.0f, latency))},
+                                .mOffset = latency});
+                    };
+                    const Generator outgoing = clip(Noise(1));
+                    const Generator incoming = clip(Noise(2));
+                    const std::int64_t incomingOrigin = kFadeStart - inPoint;
+                    const Generator fade = host.Build(CantrixFactory::CreateAudioTransitionRenderer,
+                        Brel::MakeRef<LinearFade>(), outgoing, incoming, kTime_Zero, Frames(incomingOrigin),
+                        Frames(kFadeStart), Frames(kFadeEnd - kFadeStart));
+                    const Generator track = host.ClipTrack(
+                        {Place(outgoing, 0, kFadeStart, 0), Place(fade, kFadeStart, kFadeEnd, kFadeStart),
+                            Place(incoming, kFadeEnd, kEnd + 1000, incomingOrigin)});
+                    const Signal faded = [=](unsigned inChannel, std::int64_t inTime) {
+                        const float out = Started(Noise(1))(inChannel, inTime);
+                        const float in = Started(Noise(2))(inChannel, inTime - incomingOrigin);
+                        if (inTime < kFadeStart || inTime >= kFadeEnd)
+                            return inTime < kFadeStart ? out : in;
+                        const float progress
+                            = static_cast<float>(inTime - kFadeStart) / (kFadeEnd - kFadeStart);
+                        return (1 - progress) * out + progress * in;
+                    };
+                    track->Preroll();
+                    const auto frames = static_cast<unsigned>(kEnd - startFrame);
+                    EXPECT_TRUE(Holds(Pull(track, startFrame, frames, {.mBlocks = {block}}),
+                        From(startFrame, faded), 1e-5f));
 
-                const auto frames = static_cast<unsigned>(kEnd - startFrame);
-                EXPECT_TRUE(Holds(Pull(track, startFrame, frames, {.mBlocks = {64, 7}}),
-                    From(startFrame,
-                        [=](unsigned inChannel, std::int64_t inTime) {
-                            const float out = Started(Noise(1))(inChannel, inTime);
-                            const float in = Started(Noise(2))(inChannel, inTime - incomingOrigin);
-                            if (inTime < kFadeStart || inTime >= kFadeEnd)
-                                return inTime < kFadeStart ? out : in;
-                            const float progress
-                                = static_cast<float>(inTime - kFadeStart) / (kFadeEnd - kFadeStart);
-                            return (1 - progress) * out + progress * in;
-                        }),
-                    1e-5f));
+                    // Priming is forwards: in reverse the host plays a lead-in first. The outgoing clip is then
+                    // met at the fade's end, and nothing has filled its effect there.
+                    const PullOptions backwards{.mReverse = true, .mBlocks = {block}};
+                    Pull(track, kEnd, 600, backwards);
+                    const auto played = SamplesOf(Pull(track, startFrame, frames, backwards));
+                    int wrong = 0;
+                    for (std::int64_t i = 0; i < frames; ++i) {
+                        const std::int64_t time = kEnd - 1 - i;
+                        const bool unfilled = time >= kFadeEnd - latency && time < kFadeEnd;
+                        wrong += !unfilled && std::abs(played[i] - faded(0, time)) > 1e-5f;
+                    }
+                    EXPECT_EQ(wrong, 0);
+                }
             }
         }
     }

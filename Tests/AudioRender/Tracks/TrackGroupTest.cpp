@@ -307,7 +307,8 @@ TEST(LatencyCompensation, OffsetsAreWrappedAtTheLoopFrameByFrame)
                     host.mPrefetcher = {.mRanges = {},
                         .mLoopStart = Frames(kLoopStart),
                         .mLoopEnd = Frames(kLoopEnd),
-                        .mLoopActive = true};
+                        .mLoopActive = true,
+                        .mLoopDirection = reverse ? std::uint8_t{0} : Prefetcher::kLoopForwards};
                     const auto late = [&](int inLatency) {
                         return AudioProcessorList{host.Filter(Brel::MakeRef<Effect>(1.0f, inLatency))};
                     };
