@@ -17,6 +17,15 @@ unsigned CountFramesBefore(TickTime inEdge, TickTime inStart, unsigned inFrames,
 
 } // namespace
 
+std::int64_t CountFramesOfPass(const Prefetcher& inLoop, FrameRate inRate)
+{
+    const std::int64_t ticks = (inLoop.mLoopEnd - inLoop.mLoopStart).GetTicks();
+    const std::int64_t length = inRate.GetTicksPerFrame();
+    if (!inLoop.mLoopActive || ticks <= 0 || length <= 0)
+        return 0;
+    return ticks / length + (ticks % length != 0);
+}
+
 LoopWrap::LoopWrap(const Prefetcher& inLoop, TickTime inShift)
     : mShift(inShift)
 {

@@ -22,6 +22,11 @@ inline PrefetchRange ReachOfOffset(const PrefetchRange& inRange, TickTime inOffs
     return {inRange.mStart - reach, inRange.mEnd + reach};
 }
 
+/// How many frames one pass of the host's loop holds: those whose times, from `mLoopStart` on, lie before
+/// `mLoopEnd`. The host restarts each pass at `mLoopStart`, so the pass after one ends at `mLoopStart` plus so
+/// many frames begins at `mLoopStart` again. 0 for a loop that is not active or is empty.
+std::int64_t CountFramesOfPass(const Prefetcher& inLoop, FrameRate inRate);
+
 /// Where a pull that reads at a shift from its own time reads while the host loops.
 ///
 /// A frame whose own time lies inside the loop, and whose shifted time does not, is read one loop length back
