@@ -234,7 +234,8 @@ TEST(RandomEdit, TheCutOfTheBlocksIsNotHeard)
 
 TEST(RandomEdit, TheCutOfTheBlocksIsNotHeardAtVarispeedIfNothingSeeks)
 {
-    RunSeeds((kAllFeatures & ~kBlockEdges) | kVarispeed, [](Trial& ioTrial) {
+    // A loop's wrap is a jump, and a short jump becomes a seek at a pull that depends on the cut.
+    RunSeeds(((kAllFeatures & ~kBlockEdges) | kVarispeed) & ~kLooping, [](Trial& ioTrial) {
         // No preroll: the step from a lead-in to the first block would be a seek.
         const RandomEdit twin(ioTrial.mRecipe);
         Take take{-10, RandomEdit::kLength, {.mBlocks = ioTrial.PickBlocks()}};
