@@ -14,6 +14,8 @@ TEST(RealtimeItem, ReadsAheadByItsOffsetOrBehindInReverseAndWrapsFramesThatItPus
             .mTransform = Brel::MakeRef<TimeShift>(Frames(5000))});
     EXPECT_TRUE(Holds(Pull(ahead, 195, 8), From(205)));
     EXPECT_TRUE(Holds(Pull(ahead, 195, 8, {.mReverse = true}), BackFrom(193)));
+    // In reverse the automation starts at the late end of what is read, and so behind too.
+    EXPECT_EQ(gain->mEvaluations.Take(), (std::vector<std::int64_t>{5205, 5193}));
 
     // Only frames inside the loop are moved, and the loop is in the track's time.
     host.mPrefetcher
@@ -27,6 +29,7 @@ TEST(RealtimeItem, ReadsAheadByItsOffsetOrBehindInReverseAndWrapsFramesThatItPus
     EXPECT_EQ(gain->mEvaluations.Take(), (std::vector<std::int64_t>{5105, 5210}));
     EXPECT_TRUE(Holds(Pull(ahead, 100, 8, {.mReverse = true}), BackFrom(198)));
     EXPECT_EQ(source->mReads.Take(), (Spans{{190, 8}}));
+    EXPECT_EQ(gain->mEvaluations.Take(), (std::vector<std::int64_t>{5198}));
 
     const Generator placed = host.RealtimeItem(host.Play(source), {.mOffset = 10});
     const Generator track = host.ClipTrack({Place(placed, -1000, 1000, 50)});
