@@ -57,6 +57,7 @@ public:
     const Generator& GetTop() const { return mTop; }
 
     IAudioRenderContext& GetContext() const { return *mHost.mContext; }
+    const Prefetcher& GetLoop() const { return mHost.mPrefetcher; }
     const Census& GetCensus() const { return mCensus; }
     Features GetUsedFeatures() const { return mUsed; }
 

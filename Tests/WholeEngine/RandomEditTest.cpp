@@ -87,6 +87,18 @@ public:
         return takes;
     }
 
+    /// A take over a few passes of the edit's loop, if it has one, from a little before the loop.
+    std::optional<Take> PickLoopedTake()
+    {
+        const Prefetcher& loop = mEdit.GetLoop();
+        if (!loop.mLoopActive)
+            return std::nullopt;
+        const auto loopStart = static_cast<int>(loop.mLoopStart.ToFrame64(kRate));
+        const auto pass = static_cast<int>((loop.mLoopEnd - loop.mLoopStart).ToFrame64(kRate));
+        return Take{mDice.Between(loopStart - 30, loopStart),
+            static_cast<unsigned>(mDice.Between(2 * pass, 3 * pass)), {.mBlocks = PickBlocks()}};
+    }
+
     /// Now and then, in the edit and its twin alike.
     void ThrowSwitches(RandomEdit& ioTwin)
     {
@@ -130,6 +142,30 @@ AudioBuffer Play(const RandomEdit& inEdit, const Take& inTake)
 {
     AudioBuffer sound = Play(inEdit.GetTop(), inTake);
     EXPECT_TRUE(std::isfinite(inEdit.GetPeakSeen())) << "A meter or an effect has seen poison";
+    return sound;
+}
+
+/// Plays a take as a host that loops does: a pull that reaches the loop's end is cut there, and play goes on
+/// at the loop's start.
+AudioBuffer PlayLooped(const RandomEdit& inEdit, const Take& inTake)
+{
+    const auto loopStart = inEdit.GetLoop().mLoopStart.ToFrame64(kRate);
+    const auto loopEnd = inEdit.GetLoop().mLoopEnd.ToFrame64(kRate);
+    AudioBuffer sound;
+    std::int64_t time = inTake.mStart;
+    for (unsigned done = 0; done < inTake.mFrames;) {
+        Take part = inTake;
+        part.mStart = time;
+        part.mFrames = std::min<unsigned>(inTake.mFrames - done, static_cast<unsigned>(loopEnd - time));
+        const AudioBuffer played = Play(inEdit, part);
+        if (done == 0)
+            sound.Init(played.GetNumChannels(), inTake.mFrames);
+        AudioSubBuffer into(sound.GetNumChannels(), sound, done);
+        into.SetUseSize(part.mFrames);
+        into.CopyFrom(played);
+        done += part.mFrames;
+        time = time + part.mFrames == loopEnd ? loopStart : time + part.mFrames;
+    }
     return sound;
 }
 
@@ -228,6 +264,11 @@ TEST(RandomEdit, TheCutOfTheBlocksIsNotHeard)
             take.mOptions.mBlocks = ioTrial.PickBlocks();
             ioTrial.ExpectSame(Play(twin, take), sound, take);
             ioTrial.ThrowSwitches(twin);
+        }
+        if (std::optional<Take> take = ioTrial.PickLoopedTake()) {
+            const AudioBuffer sound = PlayLooped(ioTrial.mEdit, *take);
+            take->mOptions.mBlocks = ioTrial.PickBlocks();
+            ioTrial.ExpectSame(PlayLooped(twin, *take), sound, *take);
         }
     });
 }
