@@ -35,6 +35,21 @@ TEST(RealtimeItem, ReadsAheadByItsOffsetOrBehindInReverseAndWrapsFramesThatItPus
     EXPECT_TRUE(Holds(Pull(host.RealtimeItem(host.Play()), 205, 8), From(205)));
 }
 
+TEST(RealtimeItem, WrapsAReadAtTheLoopByTheFrameThatItRoundsTo)
+{
+    // Halves round away from zero: ahead, frame 189 reads 199.5, which is the loop end's frame, and so moves;
+    // behind, frame 110 reads 99.5, the loop start's, and so stays.
+    Host host;
+    host.mPrefetcher
+        = {.mRanges = {}, .mLoopStart = Frames(100), .mLoopEnd = Frames(200), .mLoopActive = true};
+    const auto source = Brel::MakeRef<Source>();
+    const Generator item = host.RealtimeItem(host.Play(source), {.mOffset = 10.5});
+    Pull(item, 185, 8);
+    EXPECT_EQ(source->mReads.Take(), (Spans{{196, 4}, {100, 4}}));
+    Pull(item, 106, 8, {.mReverse = true});
+    EXPECT_EQ(source->mReads.Take(), (Spans{{100, 4}, {196, 4}}));
+}
+
 TEST(RealtimeItem, PrerollFillsTheLatencyOfItsEffectsOnce)
 {
     // The lead-in ends where the item is first heard: at the start of playback, or later at its own start.
