@@ -51,10 +51,10 @@ std::optional<PrefetchRange> ReachOfWrap(
 ///     -N < s < 0               [ + 1 pass   )
 ///     -2N < s < -N             [ + 2 passes )[ + 1 pass                              )
 ///
-/// What moves is decided by the frame read, not by its time: a frame that reads 0.3 frames before the end of
-/// the pass reads frame P + N, which the pass does not hold, and so is moved to read P. With loop points off
-/// the frame grid, the host plays times between frames, and P + N is where the next pass reads again: the move
-/// is N frames, not the loop's length.
+/// What moves is decided by the frame read, not by its time. A shifted time 0.3 frames before that of frame
+/// P + N lies inside the loop, but reads P + N, which the pass does not hold: unmoved, it would play the frame
+/// after the loop, a click; moved, it reads P. With loop points off the frame grid, the host plays times
+/// between frames, and P + N is where the next pass reads again: the move is N frames, not the loop's length.
 ///
 ///     frame times      P - 1      P          P + 1      ...    P + N - 1   P + N
 ///                        |        |          |                  |           |
@@ -91,10 +91,11 @@ private:
     /// By how many passes the frame at `inTime` is moved, later in time if positive.
     std::int64_t CountPassesAt(TickTime inTime) const;
 
-    /// How many frames of a pull from `inStart` lie before `inEdge`, up to `inFrames`.
+    /// How many frames of a pull from `inStart` lie before `inEdge`, up to `inFrames`. A frame counts if its
+    /// time does, so an edge between two frames counts the earlier one.
     unsigned CountFramesBefore(TickTime inEdge, TickTime inStart, unsigned inFrames) const;
 
-    /// Before this time, a frame reads a frame before `inFrame`.
+    /// From this own time on, a frame reads frame `inFrame` or a later one.
     TickTime GetEdgeOfRead(std::int64_t inFrame) const;
 
     TickTime mShift;
