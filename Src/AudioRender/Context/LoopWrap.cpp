@@ -49,44 +49,54 @@ LoopWrap::LoopWrap(const Prefetcher& inLoop, TickTime inShift, FrameRate inRate)
     , mRate(inRate)
     , mLoopStart(inLoop.mLoopStart)
     , mLoopEnd(inLoop.mLoopEnd)
-    , mFirstFrame(inLoop.mLoopStart.ToFrame64(inRate))
     , mFramesOfPass(inShift == kTime_Zero ? 0 : CountFramesOfPass(inLoop, inRate))
 {
+    if (mFramesOfPass != 0)
+        mFirstFrame = inLoop.mLoopStart.ToFrame64(inRate);
 }
 
 std::int64_t LoopWrap::CountPassesAt(TickTime inTime) const
 {
-    if (mFramesOfPass == 0)
+    // Frame P lies within half a frame of the loop start. So most frames are told without a division.
+    const TickTime time = inTime + mShift;
+    if (mShift > kTime_Zero) {
+        if (mFramesOfPass == 0 || inTime >= mLoopEnd || time < mLoopStart.AddFrames(mFramesOfPass - 1, mRate))
+            return 0;
+        const std::int64_t read = time.ToFrame64(mRate);
+        return read >= mFirstFrame + mFramesOfPass ? (mFirstFrame - read) / mFramesOfPass : 0;
+    }
+    if (mFramesOfPass == 0 || inTime < mLoopStart || time >= mLoopStart.AddFrames(1, mRate))
         return 0;
-    const std::int64_t read = (inTime + mShift).ToFrame64(mRate);
-    if (mShift > kTime_Zero)
-        return inTime < mLoopEnd && read >= mFirstFrame + mFramesOfPass ? (mFirstFrame - read) / mFramesOfPass
-                                                                        : 0;
-    return inTime >= mLoopStart && read < mFirstFrame
-        ? (mFirstFrame - read + mFramesOfPass - 1) / mFramesOfPass
-        : 0;
+    const std::int64_t read = time.ToFrame64(mRate);
+    return read < mFirstFrame ? (mFirstFrame - read + mFramesOfPass - 1) / mFramesOfPass : 0;
 }
 
 unsigned LoopWrap::CountFramesBefore(TickTime inEdge, TickTime inStart, unsigned inFrames) const
 {
-    const std::int64_t ticks = (inEdge - inStart).GetTicks();
-    if (ticks <= 0)
+    const TickTime distance = inEdge - inStart;
+    if (distance <= kTime_Zero)
         return 0;
-    return static_cast<unsigned>(std::min<std::int64_t>(CountFramesIn(ticks, mRate), inFrames));
+    if (distance > TickTime::FromFrames(std::int64_t{inFrames} - 1, mRate))
+        return inFrames;
+    return static_cast<unsigned>(CountFramesIn(distance.GetTicks(), mRate));
 }
 
 TickTime LoopWrap::GetEdgeOfRead(std::int64_t inFrame) const
 {
-    // The earliest time that rounds to the frame, less the shift.
-    const TickTime half(mRate.GetTicksPerFrame() / 2);
-    const TickTime time = TickTime::FromFrames(inFrame, mRate) - half;
-    return (time.ToFrame64(mRate) < inFrame ? time + TickTime(1) : time) - mShift;
+    // The earliest time that rounds to the frame, less the shift. Half a frame before it rounds away from zero,
+    // so it belongs to the frame if that is positive, and to the one before if not.
+    const std::int64_t length = mRate.GetTicksPerFrame();
+    const bool hasHalf = length % 2 == 0;
+    const TickTime time = TickTime::FromFrames(inFrame, mRate) - TickTime(length / 2);
+    return (inFrame <= 0 && hasHalf ? time + TickTime(1) : time) - mShift;
 }
 
 unsigned LoopWrap::GetNextCut(TickTime inStart, unsigned inFrame, unsigned inFrames) const
 {
+    if (mFramesOfPass == 0 || inFrame >= inFrames)
+        return inFrames;
     const TickTime time = inStart.AddFrames(inFrame, mRate);
-    if (mFramesOfPass == 0 || inFrame >= inFrames || (mShift > kTime_Zero && time >= mLoopEnd))
+    if (mShift > kTime_Zero && time >= mLoopEnd)
         return inFrames;
     const std::int64_t passes = CountPassesAt(time);
     if (mShift > kTime_Zero) {
