@@ -194,10 +194,10 @@ CANTRIX_API Result CreateDefaultMultiChannelAudioPanProcessorRenderer(
 ///                         make up for the latency of the effects. `Preroll` fills them from the frames just
 ///                         before the item is first heard: the context's start time, or the item's start if
 ///                         that is later, or where a transition first plays it; before the item's time zero
-///                         that is silence. While the host loops, a frame inside the loop that the offset
-///                         takes out of it is read one loop length back inside, in the track's time (the
-///                         item's time plus its origin), and only in the top sequence. An item that resamples
-///                         does not read ahead.
+///                         that is silence. While the host loops, a read that the offset takes out of a
+///                         pass is moved by whole passes back inside, as `Prefetcher` says, in the track's
+///                         time (the item's time plus its origin), and only in the top sequence. An item
+///                         that resamples does not read ahead.
 CANTRIX_API Result CreateRealtimeAudioClipTrackItemRenderer(InterfaceRef<IAudioRenderContext> inContext,
     const FrameRate& inRate, InterfaceRef<IAudioGenerator> inSource, const AudioProcessorList& inEffects,
     InterfaceRef<IAudioPanProcessor> inPanner, double inSpeed, const FrameRate& inSourceRate,
@@ -280,9 +280,10 @@ CANTRIX_API Result CreateAudioTrackInletRenderer(InterfaceRef<IAudioRenderContex
 ///
 /// @param inDelays   For each track, its compensating delays.
 /// @param inOffsets  For each track, how far ahead of the group's time it renders in the order of play, which
-///                   is behind in reverse. While the host loops, in the top sequence, a frame inside the loop
-///                   that an offset takes out of it is rendered one loop length back inside; the master's never
-///                   is. A pull is cut where that starts or stops, and every track renders each part in turn.
+///                   is behind in reverse. While the host loops, in the top sequence, a read that an offset
+///                   takes out of a pass is rendered whole passes back inside, as `Prefetcher` says; the
+///                   master's never is. A pull is cut where that starts or stops, and every track renders
+///                   each part in turn.
 ///
 /// Groups, clip tracks and inlets answer one and the same class id.
 CANTRIX_API Result CreateAudioTrackGroupRenderer(InterfaceRef<IAudioRenderContext> inContext,

@@ -28,9 +28,14 @@ struct Prefetcher {
     bool mPending = false;
     std::vector<PrefetchRange> mRanges;
 
-    /// The host wraps the times that it pulls, so that a pull lies in [`mLoopStart`, `mLoopEnd`). The engine
-    /// moves back inside, by one loop length, each frame inside the loop that an offset takes out of it, and
-    /// no other frame: so where the host cuts its blocks is not heard.
+    /// The host wraps the times that it pulls: each pass restarts at `mLoopStart` and plays the frames from there
+    /// whose times lie before `mLoopEnd`, so it holds the loop's length in frames, rounded up. A frame then hears
+    /// what the host plays at its offset after it. Where an offset makes a frame read outside the frames of a
+    /// pass, the engine moves that read by as many whole passes as bring it inside: ahead, for frames before
+    /// `mLoopEnd`, the lead-in to the loop included; behind, for frames from `mLoopStart` on. A time reads the
+    /// frame nearest to it, halves away from zero, and that frame decides. No other frame moves, so where the host
+    /// cuts its blocks is not heard. A `Prefetch` whose reach crosses a loop point announces the wrapped range
+    /// too.
     TickTime mLoopStart;
     TickTime mLoopEnd;
     bool mLoopActive = false;

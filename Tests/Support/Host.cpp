@@ -27,21 +27,22 @@ unsigned CountOutputs(const Generator& inGenerator)
 }
 
 /// Pulls one block into NaN, checks it, and copies it into the result.
-void PullBlock(const Generator& inGenerator, std::int64_t inStart, bool inReverse, AudioBuffer& outBlock)
+void PullBlock(const Generator& inGenerator, TickTime inStart, bool inReverse, AudioBuffer& outBlock)
 {
     constexpr unsigned kGuardFrames = 8;
     const unsigned frames = outBlock.GetBufferSize();
     AudioBuffer buffer = MakeBuffer(outBlock.GetNumChannels(), frames + kGuardFrames);
     buffer.SetUseSize(frames);
-    inGenerator->GetAudio(Frames(inStart), buffer, inReverse);
+    inGenerator->GetAudio(inStart, buffer, inReverse);
 
     for (unsigned channel = 0; channel < buffer.GetNumChannels(); ++channel) {
         const float* samples = buffer[channel];
         EXPECT_TRUE(std::all_of(samples + frames, samples + frames + kGuardFrames,
             [](float inSample) { return std::isnan(inSample); }))
-            << "Channel " << channel << " was written beyond the block at frame " << inStart;
+            << "Channel " << channel << " was written beyond the block at frame " << ToFrame(inStart);
         EXPECT_TRUE(!buffer.IsChannelZero(channel) || std::count(samples, samples + frames, 0.0f) == frames)
-            << "Channel " << channel << " is flagged but not silent in the block at frame " << inStart;
+            << "Channel " << channel << " is flagged but not silent in the block at frame "
+            << ToFrame(inStart);
     }
     outBlock.CopyFrom(buffer);
 }
@@ -160,7 +161,7 @@ Generator Host::RealtimeItem(const Generator& inSource, const ItemOptions& inOpt
 {
     const Panner panner = inOptions.mPanner ? inOptions.mPanner : PassThrough(CountOutputs(inSource));
     return Build(CreateRealtimeAudioClipTrackItemRenderer, inSource, inOptions.mEffects, panner,
-        inOptions.mSpeed, kRate, inOptions.mTransform, Frames(inOptions.mOffset));
+        inOptions.mSpeed, kRate, inOptions.mTransform, inOptions.mOffset.mTime);
 }
 
 Generator Host::TimeAlteredItem(
@@ -169,7 +170,7 @@ Generator Host::TimeAlteredItem(
     const Panner panner = inOptions.mPanner ? inOptions.mPanner : PassThrough(CountOutputs(inSource));
     const bool scales = inAlteration.mTimeScalerSpeed != 0.0;
     return Build(CreateTimeAlteredAudioClipTrackItemRenderer, inSource, inOptions.mEffects, panner,
-        inOptions.mSpeed, inAlteration.mReversed, scales, inOptions.mTransform, Frames(inOptions.mOffset),
+        inOptions.mSpeed, inAlteration.mReversed, scales, inOptions.mTransform, inOptions.mOffset.mTime,
         kTime_Zero, scales ? inAlteration.mTimeScalerSpeed : inOptions.mSpeed, kTime_Zero,
         Frames(inAlteration.mClipEnd));
 }
@@ -219,7 +220,7 @@ Generator Host::Group(const std::vector<GroupTrack>& inTracks, unsigned inNumCha
     std::vector<TickTime> offsets;
     for (const GroupTrack& track : inTracks) {
         tracks.push_back(track.mTrack);
-        offsets.push_back(Frames(track.mOffset));
+        offsets.push_back(track.mOffset.mTime);
         delays.emplace_back();
         for (const std::uint32_t delay : track.mDelays)
             delays.back().push_back({.mDelay = delay});
@@ -242,6 +243,12 @@ Item Place(const Generator& inItem, std::int64_t inStart, std::int64_t inEnd, st
 AudioBuffer Pull(
     const Generator& inGenerator, std::int64_t inStart, unsigned inFrames, const PullOptions& inOptions)
 {
+    return Pull(inGenerator, Frames(inStart), inFrames, inOptions);
+}
+
+AudioBuffer Pull(
+    const Generator& inGenerator, TickTime inStart, unsigned inFrames, const PullOptions& inOptions)
+{
     AudioBuffer result;
     result.Init(inOptions.mNumChannels ? inOptions.mNumChannels : CountOutputs(inGenerator), inFrames);
     result.Zero();
@@ -253,7 +260,7 @@ AudioBuffer Pull(
         AudioSubBuffer block(result.GetNumChannels(), result, done);
         block.SetUseSize(blocks[i % blocks.size()]);
         const unsigned skipped = inOptions.mReverse ? inFrames - done - block.GetBufferSize() : done;
-        PullBlock(inGenerator, inStart + skipped, inOptions.mReverse, block);
+        PullBlock(inGenerator, inStart.AddFrames(skipped, kRate), inOptions.mReverse, block);
         done += block.GetBufferSize();
     }
     return result;

@@ -2,6 +2,8 @@
 
 #include "Support/HostObjects.h"
 
+#include <concepts>
+
 namespace Cx::Testing {
 
 using Generator = InterfaceRef<IAudioGenerator>;
@@ -36,6 +38,21 @@ InterfaceRef<Interface> Create(Factory inFactory, const Arguments&... inArgument
     return object;
 }
 
+/// An offset in frames, which may hold a fraction of one.
+struct Offset {
+    template <std::integral Count>
+    constexpr Offset(Count inFrames)
+        : mTime(Frames(inFrames))
+    {
+    }
+    constexpr Offset(double inFrames)
+        : mTime(Frames(1) * inFrames)
+    {
+    }
+
+    TickTime mTime;
+};
+
 struct HostOptions {
     unsigned mMaxBlock = 64;
     bool mRealtime = true;
@@ -47,7 +64,7 @@ struct ItemOptions {
     AudioProcessorList mEffects = {};
     Panner mPanner = {}; ///< by default, one that passes the source's layout through
     double mSpeed = 1.0;
-    std::int64_t mOffset = 0;
+    Offset mOffset = 0;
     InterfaceRef<Vq::ITimeTransform> mTransform = Brel::MakeRef<TimeShift>();
 };
 
@@ -69,7 +86,7 @@ struct TrackOptions {
 struct GroupTrack {
     Generator mTrack;
     std::vector<std::uint32_t> mDelays = {0}; ///< for each send, and for the output
-    std::int64_t mOffset = 0;
+    Offset mOffset = 0;
 };
 
 /// The one host of all tests: a render context, and short ways to build in it at `kRate`. Times are frames.
@@ -155,6 +172,8 @@ struct PullOptions {
 /// Pulls a span, and joins the blocks in the order in which they are played. Each block goes into a buffer of
 /// NaN. The test fails if anything is written beyond it, or if a flagged channel is not silent.
 /// A channel of the result is flagged if it was in every block.
+AudioBuffer Pull(
+    const Generator& inGenerator, TickTime inStart, unsigned inFrames, const PullOptions& inOptions = {});
 AudioBuffer Pull(
     const Generator& inGenerator, std::int64_t inStart, unsigned inFrames, const PullOptions& inOptions = {});
 

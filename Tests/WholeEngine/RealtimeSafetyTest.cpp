@@ -138,10 +138,13 @@ void ExpectSafePulls(Host& ioHost, const Generator& inGraph)
 TEST(RealtimeSafety, OfEveryRendererFromTheFirstPullOn)
 {
     SKIP_UNLESS_ALLOCATIONS_ARE_COUNTED();
-    Host host;
-    host.mPrefetcher
-        = {.mRanges = {}, .mLoopStart = Frames(100), .mLoopEnd = Frames(550), .mLoopActive = true};
-    ExpectSafePulls(host, MakeEverything(host));
+    // A loop shorter than the offsets cuts a pull into a part for each pass.
+    for (const std::int64_t loopEnd : {550, 120}) {
+        Host host;
+        host.mPrefetcher
+            = {.mRanges = {}, .mLoopStart = Frames(100), .mLoopEnd = Frames(loopEnd), .mLoopActive = true};
+        ExpectSafePulls(host, MakeEverything(host));
+    }
 }
 
 TEST(RealtimeSafety, OfPassingOnPendingPrefetches)

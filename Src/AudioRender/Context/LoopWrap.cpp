@@ -4,15 +4,11 @@ namespace Cx {
 
 namespace {
 
-/// How many frames of a pull lie before `inEdge`.
-unsigned CountFramesBefore(TickTime inEdge, TickTime inStart, unsigned inFrames, FrameRate inRate)
+/// A count of frames from a count of ticks, rounded up.
+std::int64_t CountFramesIn(std::int64_t inTicks, FrameRate inRate)
 {
-    const std::int64_t ticks = (inEdge - inStart).GetTicks();
     const std::int64_t length = inRate.GetTicksPerFrame();
-    if (ticks <= 0 || length <= 0)
-        return 0;
-    const std::int64_t frames = ticks / length + (ticks % length != 0);
-    return static_cast<unsigned>(std::min<std::int64_t>(frames, inFrames));
+    return inTicks / length + (inTicks % length != 0);
 }
 
 } // namespace
@@ -20,51 +16,125 @@ unsigned CountFramesBefore(TickTime inEdge, TickTime inStart, unsigned inFrames,
 std::int64_t CountFramesOfPass(const Prefetcher& inLoop, FrameRate inRate)
 {
     const std::int64_t ticks = (inLoop.mLoopEnd - inLoop.mLoopStart).GetTicks();
-    const std::int64_t length = inRate.GetTicksPerFrame();
-    if (!inLoop.mLoopActive || ticks <= 0 || length <= 0)
+    if (!inLoop.mLoopActive || ticks <= 0 || inRate.GetTicksPerFrame() <= 0)
         return 0;
-    return ticks / length + (ticks % length != 0);
+    return CountFramesIn(ticks, inRate);
 }
 
-LoopWrap::LoopWrap(const Prefetcher& inLoop, TickTime inShift)
+std::optional<PrefetchRange> ReachOfWrap(
+    const Prefetcher& inLoop, const PrefetchRange& inRange, TickTime inOffset, FrameRate inRate)
+{
+    const TickTime pass = TickTime::FromFrames(CountFramesOfPass(inLoop, inRate), inRate);
+    const TickTime distance = std::max(inOffset, -inOffset);
+    // Where an offset of a pass or more wraps, its reach holds the whole pass. A shorter one wraps by one pass.
+    if (pass == kTime_Zero || distance == kTime_Zero || distance >= pass)
+        return std::nullopt;
+    const PrefetchRange reach = ReachOfOffset(inRange, inOffset);
+
+    // Read ahead, frames before the loop end read past the pass; read behind, frames from the loop start on
+    // read before it. Where both wrap, the reach holds the whole pass again.
+    const PrefetchRange past{std::max(inRange.mStart + distance, inLoop.mLoopStart + pass),
+        std::min(inRange.mEnd, inLoop.mLoopEnd) + distance};
+    if (past.mStart < past.mEnd && past.mStart - pass < reach.mStart)
+        return PrefetchRange{past.mStart - pass, std::min(past.mEnd - pass, reach.mStart)};
+    const PrefetchRange before{std::max(inRange.mStart, inLoop.mLoopStart) - distance,
+        std::min(inRange.mEnd - distance, inLoop.mLoopStart)};
+    if (before.mStart < before.mEnd && before.mEnd + pass > reach.mEnd)
+        return PrefetchRange{std::max(before.mStart + pass, reach.mEnd), before.mEnd + pass};
+    return std::nullopt;
+}
+
+LoopWrap::LoopWrap(const Prefetcher& inLoop, TickTime inShift, FrameRate inRate)
     : mShift(inShift)
+    , mRate(inRate)
+    , mLoopStart(inLoop.mLoopStart)
+    , mLoopEnd(inLoop.mLoopEnd)
+    , mFramesOfPass(inShift == kTime_Zero ? 0 : CountFramesOfPass(inLoop, inRate))
 {
-    if (!inLoop.mLoopActive || inLoop.mLoopEnd <= inLoop.mLoopStart || inShift == kTime_Zero)
-        return;
-    const TickTime length = inLoop.mLoopEnd - inLoop.mLoopStart;
-    if (inShift > kTime_Zero) {
-        mFrom = std::max(inLoop.mLoopStart, inLoop.mLoopEnd - inShift);
-        mTo = inLoop.mLoopEnd;
-        mMove = -length;
-    } else {
-        mFrom = inLoop.mLoopStart;
-        mTo = std::min(inLoop.mLoopEnd, inLoop.mLoopStart - inShift);
-        mMove = length;
-    }
+    if (mFramesOfPass != 0)
+        mFirstFrame = inLoop.mLoopStart.ToFrame64(inRate);
 }
 
-unsigned LoopWrap::GetNextCut(TickTime inStart, unsigned inFrame, unsigned inFrames, FrameRate inRate) const
+std::int64_t LoopWrap::CountPassesAt(TickTime inTime) const
 {
-    unsigned cut = inFrames;
-    if (mFrom < mTo) {
-        for (const TickTime edge : {mFrom, mTo}) {
-            if (const unsigned frame = CountFramesBefore(edge, inStart, inFrames, inRate); frame > inFrame)
-                cut = std::min(cut, frame);
-        }
+    // Frame P lies within half a frame of the loop start. So most frames are told without a division.
+    const TickTime time = inTime + mShift;
+    if (mShift > kTime_Zero) {
+        if (mFramesOfPass == 0 || inTime >= mLoopEnd || time < mLoopStart.AddFrames(mFramesOfPass - 1, mRate))
+            return 0;
+        const std::int64_t read = time.ToFrame64(mRate);
+        return read >= mFirstFrame + mFramesOfPass ? (mFirstFrame - read) / mFramesOfPass : 0;
     }
-    return cut;
+    if (mFramesOfPass == 0 || inTime < mLoopStart || time >= mLoopStart.AddFrames(1, mRate))
+        return 0;
+    const std::int64_t read = time.ToFrame64(mRate);
+    return read < mFirstFrame ? (mFirstFrame - read + mFramesOfPass - 1) / mFramesOfPass : 0;
 }
 
-unsigned LoopWrap::GetPreviousCut(TickTime inStart, unsigned inEnd, unsigned inFrames, FrameRate inRate) const
+unsigned LoopWrap::CountFramesBefore(TickTime inEdge, TickTime inStart, unsigned inFrames) const
 {
-    unsigned cut = 0;
-    if (mFrom < mTo) {
-        for (const TickTime edge : {mFrom, mTo}) {
-            if (const unsigned frame = CountFramesBefore(edge, inStart, inFrames, inRate); frame < inEnd)
-                cut = std::max(cut, frame);
-        }
+    const TickTime distance = inEdge - inStart;
+    if (distance <= kTime_Zero)
+        return 0;
+    if (distance > TickTime::FromFrames(std::int64_t{inFrames} - 1, mRate))
+        return inFrames;
+    return static_cast<unsigned>(CountFramesIn(distance.GetTicks(), mRate));
+}
+
+TickTime LoopWrap::GetEdgeOfRead(std::int64_t inFrame) const
+{
+    // The earliest time that rounds to the frame, less the shift. Half a frame before it rounds away from zero,
+    // so it belongs to the frame if that is positive, and to the one before if not.
+    const std::int64_t length = mRate.GetTicksPerFrame();
+    const bool hasHalf = length % 2 == 0;
+    const TickTime time = TickTime::FromFrames(inFrame, mRate) - TickTime(length / 2);
+    return (inFrame <= 0 && hasHalf ? time + TickTime(1) : time) - mShift;
+}
+
+unsigned LoopWrap::GetNextCut(TickTime inStart, unsigned inFrame, unsigned inFrames) const
+{
+    if (mFramesOfPass == 0 || inFrame >= inFrames)
+        return inFrames;
+    const TickTime time = inStart.AddFrames(inFrame, mRate);
+    if (mShift > kTime_Zero && time >= mLoopEnd)
+        return inFrames;
+    const std::int64_t passes = CountPassesAt(time);
+    if (mShift > kTime_Zero) {
+        // Moved one pass further where the read reaches the next pass, and not at all from the loop end on.
+        const unsigned further
+            = CountFramesBefore(GetEdgeOfRead(mFirstFrame + (1 - passes) * mFramesOfPass), inStart, inFrames);
+        const unsigned end = CountFramesBefore(mLoopEnd, inStart, inFrames);
+        return further < end ? further : passes != 0 ? end : inFrames;
     }
-    return cut;
+    if (time < mLoopStart) {
+        const unsigned start = CountFramesBefore(mLoopStart, inStart, inFrames);
+        return start < inFrames && CountPassesAt(inStart.AddFrames(start, mRate)) != 0 ? start : inFrames;
+    }
+    // Moved one pass less where the read reaches the pass that comes next.
+    return passes == 0
+        ? inFrames
+        : CountFramesBefore(GetEdgeOfRead(mFirstFrame - (passes - 1) * mFramesOfPass), inStart, inFrames);
+}
+
+unsigned LoopWrap::GetPreviousCut(TickTime inStart, unsigned inEnd, unsigned inFrames) const
+{
+    if (mFramesOfPass == 0 || inEnd == 0)
+        return 0;
+    const TickTime time = inStart.AddFrames(inEnd - 1, mRate);
+    const std::int64_t passes = CountPassesAt(time);
+    // Where the frame before `inEnd` came to read the pass that it reads.
+    const unsigned reached
+        = CountFramesBefore(GetEdgeOfRead(mFirstFrame - passes * mFramesOfPass), inStart, inFrames);
+    if (mShift > kTime_Zero) {
+        if (time < mLoopEnd)
+            return passes != 0 ? reached : 0;
+        const unsigned end = CountFramesBefore(mLoopEnd, inStart, inFrames);
+        return end > 0 && CountPassesAt(inStart.AddFrames(end - 1, mRate)) != 0 ? end : 0;
+    }
+    if (time < mLoopStart)
+        return 0;
+    const unsigned start = CountFramesBefore(mLoopStart, inStart, inFrames);
+    return reached > start ? reached : passes != 0 ? start : 0;
 }
 
 } // namespace Cx

@@ -5,6 +5,7 @@
 #include <Cantrix/Prefetcher.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace Cx {
 
@@ -27,18 +28,41 @@ inline PrefetchRange ReachOfOffset(const PrefetchRange& inRange, TickTime inOffs
 /// many frames begins at `mLoopStart` again. 0 for a loop that is not active or is empty.
 std::int64_t CountFramesOfPass(const Prefetcher& inLoop, FrameRate inRate);
 
+/// What reads of `inRange` at `inOffset` reach once the host's loop wraps them, in either direction, and that
+/// `ReachOfOffset` misses; none unless that reach crosses a loop point. Where an offset of a pass or more
+/// wraps, that reach holds the whole pass already.
+std::optional<PrefetchRange> ReachOfWrap(
+    const Prefetcher& inLoop, const PrefetchRange& inRange, TickTime inOffset, FrameRate inRate);
+
 /// Where a pull that reads at a shift from its own time reads while the host loops.
 ///
-/// A frame whose own time lies inside the loop, and whose shifted time does not, is read one loop length back
-/// inside; no other frame moves. This holds frame by frame, so the sound depends neither on where the host
-/// cuts its blocks nor on the loop's direction. A shift ahead moves the frames just before the loop end, and
-/// one behind those just after its start:
+/// The host plays the N frames of a pass (`CountFramesOfPass`) from `mLoopStart` on, and then the same frames
+/// again. A source reads the frame nearest to the time that it is given, halves away from zero, so a pass
+/// reads the frames from P, the one nearest to `mLoopStart`, up to P + N. A frame whose shifted time reads a
+/// frame outside those is moved by as many whole passes of N frames as bring what it reads inside, so that it
+/// reads what the host plays at its shift after it, as if the passes followed one another in straight play.
+/// A shift ahead moves frames before `mLoopEnd`, the lead-in to the loop included; one behind moves frames from
+/// `mLoopStart` on. No other frame moves, so the sound depends neither on where the host cuts its blocks nor on
+/// the loop's direction. In own time, with a shift of s frames:
 ///
-///     own time    ...  [ loop start . . . . . . . . . . . . . . . . loop end )  ...
-///     shift > 0                                  [ read at shift - length    )
-///     shift < 0        [ read at shift + length  )
+///     own time        ...  [ loop start . . . . . . . . . . . . . . . . loop end )  ...
+///     0 < s < N                                           [ - 1 pass            )
+///     N < s < 2N          [ - 1 pass                     )[ - 2 passes          )
+///     -N < s < 0               [ + 1 pass   )
+///     -2N < s < -N             [ + 2 passes )[ + 1 pass                              )
 ///
-/// A pull that spans an edge of the moved stretch is cut there, and its parts are rendered in turn.
+/// What moves is decided by the frame read, not by its time. A shifted time 0.3 frames before that of frame
+/// P + N lies inside the loop, but reads P + N, which the pass does not hold: unmoved, it would play the frame
+/// after the loop, a click; moved, it reads P. With loop points off the frame grid, the host plays times
+/// between frames, and P + N is where the next pass reads again: the move is N frames, not the loop's length.
+///
+///     frame times      P - 1      P          P + 1      ...    P + N - 1   P + N
+///                        |        |          |                  |           |
+///     loop                     [ start                                end )
+///     played                   ^ reads P  ^ reads P + 1    ...  ^ reads P + N - 1
+///
+/// A pull that spans an edge of a moved stretch is cut there, and its parts are rendered in turn; a short loop
+/// cuts a pull into many parts.
 class LoopWrap {
 public:
     /// Moves nothing: the shift alone.
@@ -47,27 +71,39 @@ public:
     {
     }
 
-    /// The host's loop, if it is active.
-    LoopWrap(const Prefetcher& inLoop, TickTime inShift);
+    /// The host's loop, if it is active, at the rate of the pull.
+    LoopWrap(const Prefetcher& inLoop, TickTime inShift, FrameRate inRate);
 
     /// The shift of the frame at `inTime`, with its move if it has one.
     TickTime GetShiftAt(TickTime inTime) const
     {
-        return inTime >= mFrom && inTime < mTo ? mShift + mMove : mShift;
+        return mShift + TickTime::FromFrames(CountPassesAt(inTime) * mFramesOfPass, mRate);
     }
 
     /// In a pull of `inFrames` from `inStart`, the first frame after `inFrame` whose shift differs from that of
     /// the frame before it; `inFrames` if there is none.
-    unsigned GetNextCut(TickTime inStart, unsigned inFrame, unsigned inFrames, FrameRate inRate) const;
+    unsigned GetNextCut(TickTime inStart, unsigned inFrame, unsigned inFrames) const;
 
     /// The last such frame before `inEnd`, or 0.
-    unsigned GetPreviousCut(TickTime inStart, unsigned inEnd, unsigned inFrames, FrameRate inRate) const;
+    unsigned GetPreviousCut(TickTime inStart, unsigned inEnd, unsigned inFrames) const;
 
 private:
+    /// By how many passes the frame at `inTime` is moved, later in time if positive.
+    std::int64_t CountPassesAt(TickTime inTime) const;
+
+    /// How many frames of a pull from `inStart` lie before `inEdge`, up to `inFrames`. A frame counts if its
+    /// time does, so an edge between two frames counts the earlier one.
+    unsigned CountFramesBefore(TickTime inEdge, TickTime inStart, unsigned inFrames) const;
+
+    /// From this own time on, a frame reads frame `inFrame` or a later one.
+    TickTime GetEdgeOfRead(std::int64_t inFrame) const;
+
     TickTime mShift;
-    TickTime mFrom; ///< the moved stretch in own time, from here up to `mTo`; none if they are equal
-    TickTime mTo;
-    TickTime mMove;
+    FrameRate mRate;
+    TickTime mLoopStart;
+    TickTime mLoopEnd;
+    std::int64_t mFirstFrame = 0;   ///< P, the first frame that a pass reads
+    std::int64_t mFramesOfPass = 0; ///< N; 0 if nothing moves
 };
 
 /// Renders a pull of `ioBuffer` from `inStart` in parts, cut wherever one of `inWraps` changes its shift, and
@@ -92,7 +128,7 @@ void RenderInParts(TickTime inStart, AudioBuffer& ioBuffer, bool inReverse, Fram
         for (unsigned first = 0, end; first < frames; first = end) {
             end = frames;
             for (const LoopWrap& wrap : inWraps)
-                end = std::min(end, wrap.GetNextCut(inStart, first, frames, inRate));
+                end = std::min(end, wrap.GetNextCut(inStart, first, frames));
             renderPart(first, end);
         }
         return;
@@ -100,7 +136,7 @@ void RenderInParts(TickTime inStart, AudioBuffer& ioBuffer, bool inReverse, Fram
     for (unsigned end = frames, first; end > 0; end = first) {
         first = 0;
         for (const LoopWrap& wrap : inWraps)
-            first = std::max(first, wrap.GetPreviousCut(inStart, end, frames, inRate));
+            first = std::max(first, wrap.GetPreviousCut(inStart, end, frames));
         renderPart(first, end);
     }
 }

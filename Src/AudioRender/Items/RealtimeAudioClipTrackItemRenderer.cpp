@@ -83,16 +83,24 @@ void RealtimeAudioClipTrackItemRenderer::PrerollUntil(TickTime inFirstHeard)
 
 void RealtimeAudioClipTrackItemRenderer::Prefetch(const PrefetchRange& inRange, bool inSynchronous)
 {
-    PrefetchRange range = ReachOfOffset(inRange, mOffset);
-    if (mResampler) {
-        range = {range.mStart * mSpeed, range.mEnd * mSpeed};
-        // A fast clip is read further ahead, by its speed once more.
-        const double ratio = GetFramesPerSecond(mResampler->GetInputRate())
-            / GetFramesPerSecond(mResampler->GetOutputRate());
-        if (ratio > 1.0)
-            range.mEnd = range.mStart + (range.mEnd - range.mStart) * ratio;
-    }
-    mSource->Prefetch(range, inSynchronous);
+    const auto prefetch = [&](PrefetchRange inReach) {
+        if (mResampler) {
+            inReach = {inReach.mStart * mSpeed, inReach.mEnd * mSpeed};
+            // A fast clip is read further ahead, by its speed once more.
+            const double ratio = GetFramesPerSecond(mResampler->GetInputRate())
+                / GetFramesPerSecond(mResampler->GetOutputRate());
+            if (ratio > 1.0)
+                inReach.mEnd = inReach.mStart + (inReach.mEnd - inReach.mStart) * ratio;
+        }
+        mSource->Prefetch(inReach, inSynchronous);
+    };
+    prefetch(ReachOfOffset(inRange, mOffset));
+    // As in a pull, only the top sequence loops, and the loop is in the track's time.
+    if (GetIteration() != 0)
+        return;
+    const TickTime origin = GetOrigin();
+    if (const auto wrapped = ReachOfWrap(GetPrefetcher(), inRange + origin, mOffset, GetFrameRate()))
+        prefetch(*wrapped - origin);
 }
 
 void RealtimeAudioClipTrackItemRenderer::GetAudio(
@@ -104,7 +112,8 @@ void RealtimeAudioClipTrackItemRenderer::GetAudio(
     // The loop is in the track's time, and only the top sequence loops.
     const TickTime origin = GetOrigin();
     const TickTime shift = OffsetInPlayOrder(mOffset, inReverse);
-    const LoopWrap wrap = GetIteration() == 0 ? LoopWrap(GetPrefetcher(), shift) : LoopWrap(shift);
+    const LoopWrap wrap
+        = GetIteration() == 0 ? LoopWrap(GetPrefetcher(), shift, GetFrameRate()) : LoopWrap(shift);
     RenderInParts(inStart + origin, outBuffer, inReverse, GetFrameRate(), std::span(&wrap, 1),
         [&](TickTime inTrackTime, AudioBuffer& ioPart) {
             const TickTime start = inTrackTime - origin;

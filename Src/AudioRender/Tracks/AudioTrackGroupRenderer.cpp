@@ -123,8 +123,14 @@ void AudioTrackGroupRenderer::Preroll()
 
 void AudioTrackGroupRenderer::Prefetch(const PrefetchRange& inRange, bool inSynchronous)
 {
-    for (const Track& track : mTracks)
+    for (const Track& track : mTracks) {
         track.mGenerator->Prefetch(ReachOfOffset(inRange, track.mOffset), inSynchronous);
+        // As in a pull, only the top sequence wraps, and never the last track.
+        if (GetIteration() != 0 || &track == &mTracks.back())
+            continue;
+        if (const auto wrapped = ReachOfWrap(GetPrefetcher(), inRange, track.mOffset, GetFrameRate()))
+            track.mGenerator->Prefetch(*wrapped, inSynchronous);
+    }
 }
 
 void AudioTrackGroupRenderer::GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse)
@@ -141,7 +147,7 @@ void AudioTrackGroupRenderer::GetAudio(const TickTime& inStart, AudioBuffer& out
     PendingForOnePart pending(loop);
     const auto wrapOf = [&](const Track& inTrack) {
         const TickTime shift = OffsetInPlayOrder(inTrack.mOffset, inReverse);
-        return wraps ? LoopWrap(loop, shift) : LoopWrap(shift);
+        return wraps ? LoopWrap(loop, shift, GetFrameRate()) : LoopWrap(shift);
     };
     RenderInParts(inStart, outBuffer, inReverse, GetFrameRate(),
         cached.first(wraps ? cached.size() : 0) | std::views::transform(wrapOf),

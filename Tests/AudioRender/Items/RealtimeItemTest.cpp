@@ -38,6 +38,21 @@ TEST(RealtimeItem, ReadsAheadByItsOffsetOrBehindInReverseAndWrapsFramesThatItPus
     EXPECT_TRUE(Holds(Pull(host.RealtimeItem(host.Play()), 205, 8), From(205)));
 }
 
+TEST(RealtimeItem, WrapsAReadAtTheLoopByTheFrameThatItRoundsTo)
+{
+    // Halves round away from zero: ahead, frame 189 reads 199.5, which is the loop end's frame, and so moves;
+    // behind, frame 110 reads 99.5, the loop start's, and so stays.
+    Host host;
+    host.mPrefetcher
+        = {.mRanges = {}, .mLoopStart = Frames(100), .mLoopEnd = Frames(200), .mLoopActive = true};
+    const auto source = Brel::MakeRef<Source>();
+    const Generator item = host.RealtimeItem(host.Play(source), {.mOffset = 10.5});
+    Pull(item, 185, 8);
+    EXPECT_EQ(source->mReads.Take(), (Spans{{196, 4}, {100, 4}}));
+    Pull(item, 106, 8, {.mReverse = true});
+    EXPECT_EQ(source->mReads.Take(), (Spans{{100, 4}, {196, 4}}));
+}
+
 TEST(RealtimeItem, PrerollFillsTheLatencyOfItsEffectsOnce)
 {
     // The lead-in ends where the item is first heard: at the start of playback, or later at its own start.
@@ -175,6 +190,32 @@ TEST(RealtimeItem, PrefetchesAtItsSpeedAndFurtherIfItIsFastAndOnBothSidesOfItsOf
         host.RealtimeItem(host.Play(source), {.mSpeed = speed, .mOffset = 20})
             ->Prefetch({Frames(80), Frames(180)}, false);
     EXPECT_EQ(source->mPrefetches.Take(), (Spans{{60, 140}, {120, 560}, {30, 70}})) << "ahead and behind";
+}
+
+TEST(RealtimeItem, PrefetchesWhatItsOffsetReadsOnceTheLoopWrapsIt)
+{
+    Host host;
+    host.mPrefetcher
+        = {.mRanges = {}, .mLoopStart = Frames(100), .mLoopEnd = Frames(200), .mLoopActive = true};
+    const auto source = Brel::MakeRef<Source>();
+    const Generator track
+        = host.ClipTrack({Place(host.RealtimeItem(host.Play(source), {.mOffset = 20}), -1000, 1000, 50)});
+
+    // In the track's time: ahead, 200 to 210 are read at 100; behind, 85 to 100 at 185; the reach of 125 to 195
+    // holds all but 100 to 105; nothing outside the loop wraps.
+    for (const auto& [start, end] : {Span{170, 190}, {105, 125}, {125, 195}, {300, 310}})
+        track->Prefetch({Frames(start), Frames(end)}, false);
+    EXPECT_EQ(source->mPrefetches.Take(),
+        (Spans{{100, 60}, {50, 10}, {35, 60}, {135, 15}, {55, 110}, {50, 5}, {230, 50}}));
+
+    // A varispeed item scales it as it scales its reach.
+    host.RealtimeItem(host.Play(source), {.mSpeed = 2, .mOffset = 20})
+        ->Prefetch({Frames(170), Frames(190)}, false);
+    EXPECT_EQ(source->mPrefetches.Take(), (Spans{{300, 240}, {200, 40}}));
+
+    host.mPrefetcher.mLoopActive = false;
+    track->Prefetch({Frames(170), Frames(190)}, false);
+    EXPECT_EQ(source->mPrefetches.Take(), (Spans{{100, 60}}));
 }
 
 } // namespace

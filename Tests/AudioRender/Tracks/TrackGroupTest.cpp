@@ -60,8 +60,13 @@ TEST(TrackGroup, ShiftsItsTracksAndWrapsAllButTheLastAtTheTopLoop)
 
             Pull(group, test.mPulled, 4, {.mReverse = test.mReverse});
             EXPECT_EQ(source->mReads.Take(), test.mReads);
+            // Either way, and what track 0 reads once wrapped: 200 to 205 are read at 100, and 95 to 100 at 195.
             group->Prefetch({Frames(195), Frames(205)}, false);
-            EXPECT_EQ(source->mPrefetches.Take(), (Spans{{190, 20}, {188, 24}})) << "either way";
+            group->Prefetch({Frames(100), Frames(110)}, false);
+            const Spans wrapped = test.mNested
+                ? Spans{{190, 20}, {188, 24}, {95, 20}, {93, 24}}
+                : Spans{{190, 20}, {100, 5}, {188, 24}, {95, 20}, {195, 5}, {93, 24}};
+            EXPECT_EQ(source->mPrefetches.Take(), wrapped);
         }
     }
 }
@@ -271,17 +276,19 @@ TEST(LatencyCompensation, RunsOnWhileATrackIsMuted)
     EXPECT_TRUE(Holds(Pull(group, 16, 8), From(-4, Started(From(16)))));
 }
 
-/// How a host loops: it plays a lead-in up to the loop, and then the loop over and over, cutting its pulls at
-/// the loop points. Gives what was played of the loop, in the order of play.
-std::vector<float> PlayLoop(const Generator& inGroup, std::int64_t inLoopStart, std::int64_t inLoopEnd,
-    unsigned inLeadIn, unsigned inBlock, bool inReverse)
+/// How a host loops: it plays a lead-in up to the loop, and then so many passes of the loop's frames, those
+/// from its start on that lie before its end, cutting its pulls at the loop points. Gives what was played of
+/// the passes, in the order of play.
+std::vector<float> PlayLoop(const Generator& inGroup, TickTime inLoopStart, std::int64_t inFramesOfPass,
+    unsigned inLeadIn, int inPasses, unsigned inBlock, bool inReverse)
 {
-    const auto length = static_cast<unsigned>(inLoopEnd - inLoopStart);
+    const auto frames = static_cast<unsigned>(inFramesOfPass);
     const PullOptions options{.mReverse = inReverse, .mBlocks = {inBlock}};
-    Pull(inGroup, inReverse ? inLoopEnd : inLoopStart - inLeadIn, inLeadIn, options);
+    Pull(inGroup, inLoopStart.AddFrames(inReverse ? frames : -std::int64_t{inLeadIn}, kRate), inLeadIn,
+        options);
     std::vector<float> played;
-    for (int pass = 0; pass < 2; ++pass) {
-        const auto samples = SamplesOf(Pull(inGroup, inLoopStart, length, options));
+    for (int pass = 0; pass < inPasses; ++pass) {
+        const auto samples = SamplesOf(Pull(inGroup, inLoopStart, frames, options));
         played.insert(played.end(), samples.begin(), samples.end());
     }
     return played;
@@ -289,42 +296,73 @@ std::vector<float> PlayLoop(const Generator& inGroup, std::int64_t inLoopStart, 
 
 TEST(LatencyCompensation, OffsetsAreWrappedAtTheLoopFrameByFrame)
 {
-    // Each offset makes up for an effect of as much latency, so the loop plays the clip exactly as it is.
+    // Each offset makes up for an effect of as much latency, so the loop plays the clip exactly as it is. A
+    // fraction reads the nearest frame, so a latency of that many frames makes up for it, either way.
     struct Case {
         const char* mWhat;
-        int mItemLatency, mTrackLatency;
+        TickTime mLoopStart, mLoopEnd;
+        Offset mItemOffset;
+        int mItemLatency;
+        Offset mTrackOffset;
+        int mTrackLatency;
     };
-    constexpr std::int64_t kLoopStart = 300, kLoopEnd = 1000;
+    // From 3203.2 to 6406.4: a pass holds 3204 frames, and reads from frame 3203.
+    constexpr TickTime kVideoFrame{kelomediatypes::kTicksPerSecond * 1001 / 30'000};
+    const Case cases[] = {
+        {"item", Frames(300), Frames(1000), 30, 30, 0, 0},
+        {"track", Frames(300), Frames(1000), 0, 0, 30, 30},
+        {"both", Frames(300), Frames(1000), 30, 30, 20, 20},
+        {"item, longer than a short loop", Frames(300), Frames(320), 30, 30, 0, 0},
+        {"track, longer than a short loop", Frames(300), Frames(320), 0, 0, 30, 30},
+        {"item, longer than the loop", Frames(300), Frames(1800), 2048, 2048, 0, 0},
+        {"track, longer than the loop", Frames(300), Frames(1800), 0, 0, 2048, 2048},
+        {"both, many passes in a block", Frames(300), Frames(320), 300, 300, 200, 200},
+        {"item, a fraction above one half", Frames(300), Frames(1000), 30.7, 31, 0, 0},
+        {"item, a fraction below one half", Frames(300), Frames(1000), 30.3, 30, 0, 0},
+        {"track, a fraction above one half", Frames(300), Frames(1000), 0, 0, 30.7, 31},
+        {"track, a fraction below one half", Frames(300), Frames(1000), 0, 0, 30.3, 30},
+        {"both, at video frames", kVideoFrame * 2, kVideoFrame * 4, 30, 30, 20, 20},
+    };
     constexpr unsigned kLargest = 512;
-    for (const auto& [what, itemLatency, trackLatency] :
-        {Case{"item", 30, 0}, {"track", 0, 30}, {"both", 30, 20}}) {
+    for (const Case& test : cases) {
+        // The host plays whole frames from the loop start on, which read from the frame nearest to it.
+        const std::int64_t first = ToFrame(test.mLoopStart);
+        const std::int64_t length = (test.mLoopEnd - test.mLoopStart).GetTicks(),
+                           frame = Frames(1).GetTicks();
+        const std::int64_t frames = (length + frame - 1) / frame;
+        // `Preroll` primes the item for the group's time, and not for its track's. A lead-in longer than both
+        // latencies leaves nothing of that to be heard. Then enough passes to hear every move of their frames.
+        const int latency = test.mItemLatency + test.mTrackLatency;
+        const auto leadIn = static_cast<unsigned>(latency + 60);
+        const auto passes = static_cast<int>(2 + latency / frames);
         for (const std::int64_t origin : {0, 700, -4000}) {
             for (const bool reverse : {false, true}) {
                 for (const unsigned block : {1u, 7u, 64u, 511u, kLargest}) {
-                    SCOPED_TRACE(testing::Message() << what << ", origin " << origin << ", block " << block
-                                                    << (reverse ? ", in reverse" : ""));
-                    Host host({.mMaxBlock = kLargest, .mStartFrame = kLoopStart});
+                    SCOPED_TRACE(testing::Message() << test.mWhat << ", origin " << origin << ", block "
+                                                    << block << (reverse ? ", in reverse" : ""));
+                    Host host({.mMaxBlock = kLargest, .mStartFrame = first - leadIn});
                     host.mPrefetcher = {.mRanges = {},
-                        .mLoopStart = Frames(kLoopStart),
-                        .mLoopEnd = Frames(kLoopEnd),
+                        .mLoopStart = test.mLoopStart,
+                        .mLoopEnd = test.mLoopEnd,
                         .mLoopActive = true,
                         .mLoopDirection = reverse ? std::uint8_t{0} : Prefetcher::kLoopForwards};
                     const auto late = [&](int inLatency) {
                         return AudioProcessorList{host.Filter(Brel::MakeRef<Effect>(1.0f, inLatency))};
                     };
-                    const Generator item = host.RealtimeItem(
-                        host.Play(2, Noise(1)), {.mEffects = late(itemLatency), .mOffset = itemLatency});
+                    const Generator item = host.RealtimeItem(host.Play(2, Noise(1)),
+                        {.mEffects = late(test.mItemLatency), .mOffset = test.mItemOffset});
                     const Generator track = host.ClipTrack(
-                        {Place(item, -8000, 8000, origin)}, {.mProcessors = late(trackLatency)});
-                    const Generator group = host.Group({{track, {0}, trackLatency}, {host.Bus({track})}});
+                        {Place(item, -8000, 8000, origin)}, {.mProcessors = late(test.mTrackLatency)});
+                    const Generator group
+                        = host.Group({{track, {0}, test.mTrackOffset}, {host.Bus({track})}});
                     group->Preroll();
 
-                    const auto played = PlayLoop(group, kLoopStart, kLoopEnd, 60, block, reverse);
-                    const auto length = static_cast<std::int64_t>(played.size() / 2);
+                    const auto played
+                        = PlayLoop(group, test.mLoopStart, frames, leadIn, passes, block, reverse);
                     int wrong = 0;
-                    for (std::int64_t i = 0; i < 2 * length; ++i) {
-                        const std::int64_t within = i % length;
-                        const std::int64_t time = reverse ? kLoopEnd - 1 - within : kLoopStart + within;
+                    for (std::int64_t i = 0; i < passes * frames; ++i) {
+                        const std::int64_t within = i % frames;
+                        const std::int64_t time = first + (reverse ? frames - 1 - within : within);
                         wrong += played[i] != Started(Noise(1))(0, time - origin);
                     }
                     EXPECT_EQ(wrong, 0);
