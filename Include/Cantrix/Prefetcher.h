@@ -34,8 +34,9 @@ struct Prefetcher {
     /// pass, the engine moves that read by as many whole passes as bring it inside: ahead, for frames before
     /// `mLoopEnd`, the lead-in to the loop included; behind, for frames from `mLoopStart` on. A time reads the
     /// frame nearest to it, halves away from zero, and that frame decides. No other frame moves, so where the host
-    /// cuts its blocks is not heard. A `Prefetch` whose reach crosses a loop point announces the wrapped range
-    /// too.
+    /// cuts its blocks is not heard, except by a varispeed clip under a wrapped offset: it takes a move of its
+    /// reads of 16 source frames or less for no seek and plays on, and the drift becomes a seek at a later pull,
+    /// which depends on the cut. A `Prefetch` whose reach crosses a loop point announces the wrapped range too.
     TickTime mLoopStart;
     TickTime mLoopEnd;
     bool mLoopActive = false;
