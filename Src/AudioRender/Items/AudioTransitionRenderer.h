@@ -36,8 +36,12 @@ public:
     unsigned GetNumChannels() override { return GetLeadingFormat().GetNumChannels(); }
     AudioChannelLayout GetChannelLayout() override { return GetLeadingFormat().GetChannelLayout(); }
     unsigned GetNumHiddenOutputChannels() override;
+    TickTime GetReach() override;
+    void RunAhead(TickTime inStart, unsigned inFrames, bool inReverse, const PrefetchRange& inHeard) override;
 
 private:
+    void Placed() override;
+
     struct Gains {
         float mOutgoing = 0.0f;
         float mIncoming = 0.0f;

@@ -1,5 +1,6 @@
 #include "AudioRender/Tracks/AudioClipTrackRenderer.h"
 
+#include "AudioRender/Context/LoopWrap.h"
 #include "AudioRender/Processors/AudioFaderRenderer.h"
 #include "AudioRender/Sources/SilentRenderer.h"
 
@@ -29,6 +30,23 @@ unsigned CountSignalChannels(const PannerSlot& inPanner, const TrackItemList& in
     for (const auto& item : inItems.GetItems())
         channels = std::max(channels, GetWorkingChannelCount(item.mGenerator));
     return channels;
+}
+
+/// Where an item lies, in its own time.
+PrefetchRange GetPlace(const TrackItemList::Item& inItem)
+{
+    const TickTime origin = inItem.mTimes->GetOrigin();
+    return {inItem.mTimes->GetStart() - origin, inItem.mTimes->GetEnd() - origin};
+}
+
+/// Runs an item ahead over the frames [`inFirst`, `inEnd`) of a pull from `inStart`.
+void RunItemAhead(const TrackItemList::Item& inItem, TickTime inStart, unsigned inFirst, unsigned inEnd,
+    bool inReverse, FrameRate inRate)
+{
+    if (inFirst < inEnd) {
+        const TickTime start = inStart.AddFrames(inFirst, inRate) - inItem.mTimes->GetOrigin();
+        inItem.mPrimer->RunAhead(start, inEnd - inFirst, inReverse, GetPlace(inItem));
+    }
 }
 
 } // namespace
@@ -142,26 +160,68 @@ bool AudioClipTrackRenderer::RenderItems(TickTime inStart, AudioBuffer& ioSignal
 {
     const StackAudioSubBufferLease lease(*mItemView);
     AudioSubBuffer& view = lease.GetBuffer();
+    const unsigned frames = ioSignal.GetBufferSize();
+    const FrameRate rate = GetFrameRate();
 
     // In reverse too the items are met in the order of time. Each stretch is turned to lie forwards, and then
-    // the whole block is turned.
-    for (unsigned done = 0; done < ioSignal.GetBufferSize();) {
-        const TickTime time = inStart.AddFrames(done, GetFrameRate());
-        const auto stretch = mItems.Seek(time, ioSignal.GetBufferSize() - done, GetFrameRate());
+    // the whole block is turned. An item heard in the block runs ahead over the rest of it, before and after
+    // its stretch in the order of play.
+    for (unsigned done = 0; done < frames;) {
+        const TickTime time = inStart.AddFrames(done, rate);
+        const auto stretch = mItems.Seek(time, frames - done, rate);
         if (!stretch)
             return false;
         if (const auto* item = stretch->mItem; item && !IsMuted()) {
+            const unsigned end = done + stretch->mFrames;
+            if (item->mPrimer)
+                inReverse ? RunItemAhead(*item, inStart, end, frames, true, rate)
+                          : RunItemAhead(*item, inStart, 0, done, false, rate);
             view.Assign(ioSignal, done);
             view.SetUseSize(stretch->mFrames);
             item->mGenerator->GetAudio(time - item->mTimes->GetOrigin(), view, inReverse);
             if (inReverse)
                 view.Reverse();
+            if (item->mPrimer)
+                inReverse ? RunItemAhead(*item, inStart, 0, done, true, rate)
+                          : RunItemAhead(*item, inStart, end, frames, false, rate);
         }
         done += stretch->mFrames;
     }
     if (inReverse)
         ioSignal.Reverse();
+    if (!IsMuted())
+        RunAheadOfItems(inStart, frames, inReverse);
     return true;
+}
+
+void AudioClipTrackRenderer::RunAheadOfItems(TickTime inStart, unsigned inFrames, bool inReverse)
+{
+    const TickTime reach = mItems.GetMaxReach();
+    if (reach == kTime_Zero || GetIteration() != 0)
+        return;
+    const FrameRate rate = GetFrameRate();
+    const TickTime end = inStart.AddFrames(inFrames, rate);
+    const auto runAhead
+        = [&](std::span<const TrackItemList::Item> inItems, std::span<const TrackItemList::Item> inDone) {
+              for (const TrackItemList::Item& item : inItems) {
+                  const bool heard = item.mTimes->GetStart() < end && item.mTimes->GetEnd() > inStart;
+                  const bool done = !inDone.empty() && &item >= &inDone.front() && &item <= &inDone.back();
+                  if (item.mPrimer && !heard && !done)
+                      RunItemAhead(item, inStart, 0, inFrames, inReverse, rate);
+              }
+          };
+
+    // Straight play reaches the reads of the items that lie within a reach ahead in the order of play.
+    const auto ahead
+        = inReverse ? mItems.GetItemsIn(inStart - reach, inStart) : mItems.GetItemsIn(end, end + reach);
+    runAhead(ahead, {});
+
+    // Reads that the wrap moves land inside the loop.
+    const Prefetcher& loop = GetPrefetcher();
+    const LoopWrap wrap(loop, OffsetInPlayOrder(reach, inReverse));
+    if (wrap.GetShiftAt(inStart) != OffsetInPlayOrder(reach, inReverse)
+        || wrap.GetNextCut(inStart, 0, inFrames, rate) < inFrames)
+        runAhead(mItems.GetItemsIn(loop.mLoopStart, loop.mLoopEnd), ahead);
 }
 
 } // namespace Cx
