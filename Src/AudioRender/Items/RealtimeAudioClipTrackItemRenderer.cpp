@@ -198,13 +198,14 @@ PrefetchRange RealtimeAudioClipTrackItemRenderer::GetHeard(const PrefetchRange& 
     return {std::min(inPlace.mStart, mAlsoHeard->mStart), std::max(inPlace.mEnd, mAlsoHeard->mEnd)};
 }
 
-/// Only a plain clip of the top sequence primes. A time-altered source is a one-way stream that a lead-in would
-/// use up, a resampled clip does not read at its offset, and a nested sequence, read a block at a time from the
-/// end in reverse, would take a lead-in at every block.
+/// Only a plain clip of the top sequence primes. A source with a history of its own, such as a time-altered
+/// item or anything that holds one, is a one-way stream that a lead-in would use up; a resampled clip does not
+/// read at its offset; and a nested sequence, read a block at a time from the end in reverse, would take a
+/// lead-in at every block.
 bool RealtimeAudioClipTrackItemRenderer::FindWhetherItPrimes()
 {
-    if (GetIteration() != 0 || mResampler || GetMaxBufferSize() == 0
-        || mOffset.ToFrame64(GetFrameRate()) == 0)
+    if (GetIteration() != 0 || mResampler || GetMaxBufferSize() == 0 || mOffset.ToFrame64(GetFrameRate()) == 0
+        || mSource->IsStateful())
         return false;
     const auto* source = Brel::Find<AudioGeneratorMixin>(mSource);
     return !source || source->GetIteration() == GetIteration();

@@ -248,5 +248,43 @@ TEST(LoopEntry, AClipThatTheLoopEntersIsRunAheadSoThatNoPullReadsMoreThanItPlays
     }
 }
 
+TEST(LoopEntry, ATimeAlteredClipInsideTheLoopPlaysOnAsAStream)
+{
+    // A time-altered source is a one-way stream. The item over it is neither run ahead nor led in, so every pass
+    // goes on with the stream from where the last one left it: the passes together are what straight play of
+    // as long a clip gives.
+    for (const unsigned block : kBlocks) {
+        SCOPED_TRACE(testing::Message() << "block " << block);
+        std::vector<std::vector<float>> heard;
+        for (const bool looping : {true, false}) {
+            Host host({.mMaxBlock = kLargest, .mRealtime = false, .mStartFrame = 4000});
+            host.mPrefetcher = {.mRanges = {},
+                .mLoopStart = Frames(kLoopStart),
+                .mLoopEnd = Frames(kLoopEnd),
+                .mLoopActive = looping};
+            const auto clip = [&](Generator inSource) {
+                return host.RealtimeItem(std::move(inSource),
+                    {.mEffects = {host.Filter(Brel::MakeRef<Effect>(1.0f, 30))}, .mOffset = 30});
+            };
+            const Generator altered = clip(host.TimeAlteredItem(host.Play(2, Noise(2)), {.mSpeed = 1.25}));
+            const Generator track = host.ClipTrack({Place(clip(host.Play(2, Noise(1))), -2000, 4000, 0),
+                Place(altered, 4000, looping ? 6000 : 10000, 4000),
+                Place(clip(host.Play(2, Noise(3))), 10000, 12000, 6000)});
+            track->Preroll();
+            heard.emplace_back();
+            for (int pass = 0; pass < (looping ? 3 : 1); ++pass) {
+                const auto samples
+                    = SamplesOf(Pull(track, 4000, looping ? 2000 : 6000, {.mBlocks = {block}}));
+                heard.back().insert(heard.back().end(), samples.begin(), samples.end());
+                if (looping) {
+                    Pull(track, 6000, 1000, {.mBlocks = {block}});
+                    Pull(track, kLoopStart, 1000, {.mBlocks = {block}});
+                }
+            }
+        }
+        EXPECT_EQ(heard[0], heard[1]);
+    }
+}
+
 } // namespace
 } // namespace Cx::Testing
