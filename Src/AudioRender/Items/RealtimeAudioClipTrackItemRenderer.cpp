@@ -1,5 +1,7 @@
 #include "AudioRender/Items/RealtimeAudioClipTrackItemRenderer.h"
 
+#include "AudioRender/Context/FramesBefore.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <span>
@@ -18,16 +20,6 @@ constexpr double kResamplerMarginFrames = 2048.0;
 
 /// The resampler reads a few frames ahead. A pull further than this from where it stands is a seek.
 constexpr std::int64_t kMaxDriftFrames = 16;
-
-/// How many frames of a pull lie before `inEdge`.
-unsigned CountFramesBefore(TickTime inEdge, TickTime inStart, unsigned inFrames, FrameRate inRate)
-{
-    const std::int64_t ticks = (inEdge - inStart).GetTicks();
-    const std::int64_t length = inRate.GetTicksPerFrame();
-    if (ticks <= 0 || length <= 0)
-        return 0;
-    return static_cast<unsigned>(std::min<std::int64_t>(ticks / length + (ticks % length != 0), inFrames));
-}
 
 /// Gives `inUse`, in the order of play, the pieces of a pull of `inFrames` from `inStart` whose frames read
 /// inside `inInside` through `inWrap`; with `inOutside` only those whose own times lie outside it.

@@ -1,5 +1,6 @@
 #include "AudioRender/Tracks/AudioClipTrackRenderer.h"
 
+#include "AudioRender/Context/FramesBefore.h"
 #include "AudioRender/Context/LoopWrap.h"
 #include "AudioRender/Processors/AudioFaderRenderer.h"
 #include "AudioRender/Sources/SilentRenderer.h"
@@ -39,15 +40,110 @@ PrefetchRange GetPlace(const TrackItemList::Item& inItem)
     return {inItem.mTimes->GetStart() - origin, inItem.mTimes->GetEnd() - origin};
 }
 
-/// Runs an item ahead over the frames [`inFirst`, `inEnd`) of a pull from `inStart`.
-void RunItemAhead(const TrackItemList::Item& inItem, TickTime inStart, unsigned inFirst, unsigned inEnd,
-    bool inReverse, FrameRate inRate)
-{
-    if (inFirst < inEnd) {
-        const TickTime start = inStart.AddFrames(inFirst, inRate) - inItem.mTimes->GetOrigin();
-        inItem.mPrimer->RunAhead(start, inEnd - inFirst, inReverse, GetPlace(inItem));
+/// Where in a pull items are offered to run ahead: within the furthest reach of an item before it in the order
+/// of play, and wherever the loop moves what that reach reads. So an item is offered the same frames however
+/// the host cuts its pulls.
+class RunAheadPlan {
+public:
+    RunAheadPlan(const Prefetcher& inLoop, TickTime inReach, TickTime inStart, unsigned inFrames,
+        bool inReverse, FrameRate inRate)
+        : mShift(OffsetInPlayOrder(inReach, inReverse))
+        , mWrap(inLoop, mShift)
+        , mLoopStart(inLoop.mLoopStart)
+        , mLoopEnd(inLoop.mLoopEnd)
+        , mStart(inStart)
+        , mFrames(inFrames)
+        , mReverse(inReverse)
+        , mRate(inRate)
+    {
     }
-}
+
+    /// Runs an item ahead over what it is offered of the frames [`inFirst`, `inEnd`).
+    void Run(const TrackItemList::Item& inItem, unsigned inFirst, unsigned inEnd) const
+    {
+        const TickTime reach = mShift < kTime_Zero ? -mShift : mShift;
+        const TickTime edge = mReverse ? inItem.mTimes->GetEnd() : inItem.mTimes->GetStart();
+        const unsigned windowFirst = Before(mReverse ? edge : edge - reach);
+        const unsigned windowEnd = Before(mReverse ? edge + reach : edge);
+        const auto isOffered = [&](unsigned inFrame) {
+            return (inFrame >= windowFirst && inFrame < windowEnd)
+                || mWrap.GetShiftAt(mStart.AddFrames(inFrame, mRate)) != mShift;
+        };
+        const auto run = [&](unsigned inRunFirst, unsigned inRunEnd) {
+            if (inRunFirst < inRunEnd) {
+                const TickTime start = mStart.AddFrames(inRunFirst, mRate) - inItem.mTimes->GetOrigin();
+                inItem.mPrimer->RunAhead(start, inRunEnd - inRunFirst, mReverse, GetPlace(inItem));
+            }
+        };
+
+        // Parts of one kind lie between the wrap's cuts and the window's edges; those offered join up.
+        unsigned runFirst = mReverse ? inEnd : inFirst;
+        if (!mReverse) {
+            for (unsigned first = inFirst, end; first < inEnd; first = end) {
+                end = std::min(inEnd, mWrap.GetNextCut(mStart, first, mFrames, mRate));
+                for (const unsigned windowEdge : {windowFirst, windowEnd})
+                    end = windowEdge > first && windowEdge < end ? windowEdge : end;
+                if (!isOffered(first)) {
+                    run(runFirst, first);
+                    runFirst = end;
+                }
+            }
+            return run(runFirst, inEnd);
+        }
+        for (unsigned end = inEnd, first; end > inFirst; end = first) {
+            first = std::max(inFirst, mWrap.GetPreviousCut(mStart, end, mFrames, mRate));
+            for (const unsigned windowEdge : {windowFirst, windowEnd})
+                first = windowEdge > first && windowEdge < end ? windowEdge : first;
+            if (!isOffered(first)) {
+                run(end, runFirst);
+                runFirst = first;
+            }
+        }
+        run(inFirst, runFirst);
+    }
+
+    /// Runs ahead the items that the pull does not reach, but whose reads it may.
+    void RunUnheard(const TrackItemList& inItems) const
+    {
+        const TickTime reach = mShift < kTime_Zero ? -mShift : mShift;
+        const TickTime end = mStart.AddFrames(mFrames, mRate);
+        const auto runUnheard = [&](std::span<const TrackItemList::Item> inSome,
+                                    std::span<const TrackItemList::Item> inDone) {
+            for (const TrackItemList::Item& item : inSome) {
+                const bool heard = item.mTimes->GetStart() < end && item.mTimes->GetEnd() > mStart;
+                const bool done = !inDone.empty() && &item >= &inDone.front() && &item <= &inDone.back();
+                if (item.mPrimer && !heard && !done)
+                    Run(item, 0, mFrames);
+            }
+        };
+
+        // Straight play reaches the reads of the items within a reach ahead in the order of play, and the reads
+        // that the loop moves land inside it.
+        const auto ahead
+            = mReverse ? inItems.GetItemsIn(mStart - reach, mStart) : inItems.GetItemsIn(end, end + reach);
+        runUnheard(ahead, {});
+        if (MovesAny())
+            runUnheard(inItems.GetItemsIn(mLoopStart, mLoopEnd), ahead);
+    }
+
+private:
+    /// Whether the loop moves the reads of any frame of the pull.
+    bool MovesAny() const
+    {
+        return mWrap.GetShiftAt(mStart) != mShift || mWrap.GetNextCut(mStart, 0, mFrames, mRate) < mFrames;
+    }
+
+    unsigned Before(TickTime inEdge) const { return CountFramesBefore(inEdge, mStart, mFrames, mRate); }
+
+    TickTime mShift;
+    LoopWrap mWrap;
+    TickTime mLoopStart;
+    TickTime mLoopEnd;
+    TickTime mStart;
+    unsigned mFrames;
+    bool mReverse;
+    FrameRate mRate;
+};
 
 } // namespace
 
@@ -162,6 +258,9 @@ bool AudioClipTrackRenderer::RenderItems(TickTime inStart, AudioBuffer& ioSignal
     AudioSubBuffer& view = lease.GetBuffer();
     const unsigned frames = ioSignal.GetBufferSize();
     const FrameRate rate = GetFrameRate();
+    std::optional<RunAheadPlan> plan;
+    if (mItems.GetMaxReach() > kTime_Zero && GetIteration() == 0 && !IsMuted())
+        plan.emplace(GetPrefetcher(), mItems.GetMaxReach(), inStart, frames, inReverse, rate);
 
     // In reverse too the items are met in the order of time. Each stretch is turned to lie forwards, and then
     // the whole block is turned. An item heard in the block runs ahead over the rest of it, before and after
@@ -173,55 +272,23 @@ bool AudioClipTrackRenderer::RenderItems(TickTime inStart, AudioBuffer& ioSignal
             return false;
         if (const auto* item = stretch->mItem; item && !IsMuted()) {
             const unsigned end = done + stretch->mFrames;
-            if (item->mPrimer)
-                inReverse ? RunItemAhead(*item, inStart, end, frames, true, rate)
-                          : RunItemAhead(*item, inStart, 0, done, false, rate);
+            if (plan && item->mPrimer)
+                inReverse ? plan->Run(*item, end, frames) : plan->Run(*item, 0, done);
             view.Assign(ioSignal, done);
             view.SetUseSize(stretch->mFrames);
             item->mGenerator->GetAudio(time - item->mTimes->GetOrigin(), view, inReverse);
             if (inReverse)
                 view.Reverse();
-            if (item->mPrimer)
-                inReverse ? RunItemAhead(*item, inStart, 0, done, true, rate)
-                          : RunItemAhead(*item, inStart, end, frames, false, rate);
+            if (plan && item->mPrimer)
+                inReverse ? plan->Run(*item, 0, done) : plan->Run(*item, end, frames);
         }
         done += stretch->mFrames;
     }
     if (inReverse)
         ioSignal.Reverse();
-    if (!IsMuted())
-        RunAheadOfItems(inStart, frames, inReverse);
+    if (plan)
+        plan->RunUnheard(mItems);
     return true;
-}
-
-void AudioClipTrackRenderer::RunAheadOfItems(TickTime inStart, unsigned inFrames, bool inReverse)
-{
-    const TickTime reach = mItems.GetMaxReach();
-    if (reach == kTime_Zero || GetIteration() != 0)
-        return;
-    const FrameRate rate = GetFrameRate();
-    const TickTime end = inStart.AddFrames(inFrames, rate);
-    const auto runAhead
-        = [&](std::span<const TrackItemList::Item> inItems, std::span<const TrackItemList::Item> inDone) {
-              for (const TrackItemList::Item& item : inItems) {
-                  const bool heard = item.mTimes->GetStart() < end && item.mTimes->GetEnd() > inStart;
-                  const bool done = !inDone.empty() && &item >= &inDone.front() && &item <= &inDone.back();
-                  if (item.mPrimer && !heard && !done)
-                      RunItemAhead(item, inStart, 0, inFrames, inReverse, rate);
-              }
-          };
-
-    // Straight play reaches the reads of the items that lie within a reach ahead in the order of play.
-    const auto ahead
-        = inReverse ? mItems.GetItemsIn(inStart - reach, inStart) : mItems.GetItemsIn(end, end + reach);
-    runAhead(ahead, {});
-
-    // Reads that the wrap moves land inside the loop.
-    const Prefetcher& loop = GetPrefetcher();
-    const LoopWrap wrap(loop, OffsetInPlayOrder(reach, inReverse));
-    if (wrap.GetShiftAt(inStart) != OffsetInPlayOrder(reach, inReverse)
-        || wrap.GetNextCut(inStart, 0, inFrames, rate) < inFrames)
-        runAhead(mItems.GetItemsIn(loop.mLoopStart, loop.mLoopEnd), ahead);
 }
 
 } // namespace Cx

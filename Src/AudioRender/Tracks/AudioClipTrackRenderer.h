@@ -37,9 +37,6 @@ private:
     /// False if the block reaches past the last item.
     bool RenderItems(TickTime inStart, AudioBuffer& ioSignal, bool inReverse);
 
-    /// Runs ahead the items that the block does not reach but whose reads it does.
-    void RunAheadOfItems(TickTime inStart, unsigned inFrames, bool inReverse);
-
     TrackItemList mItems;
     unsigned mNumChannels = 0; ///< that the items and the processors see
     TempBufferSlot mScratch = nullptr;
