@@ -145,6 +145,8 @@ void RealtimeAudioClipTrackItemRenderer::GetAudio(
 {
     if (!AcceptsPull(outBuffer))
         return;
+    if (!mPrimes)
+        return Play(inStart, outBuffer, inReverse);
     const TickTime end = inStart.AddFrames(outBuffer.GetBufferSize(), GetFrameRate());
     PrimeIfJumped(inReverse ? end : inStart, inReverse);
     Play(inStart, outBuffer, inReverse);
@@ -259,7 +261,7 @@ bool RealtimeAudioClipTrackItemRenderer::ReadsOtherwiseBefore(TickTime inFirst, 
 /// item. Where play first reaches the item's reads there are none.
 void RealtimeAudioClipTrackItemRenderer::PrimeIfJumped(TickTime inFirst, bool inReverse)
 {
-    if (!mPrimes || GoesOn(inFirst, inReverse))
+    if (GoesOn(inFirst, inReverse))
         return;
     const TickTime reach = GetReach();
     const auto frames = static_cast<unsigned>(reach.ToFrame64(GetFrameRate()));

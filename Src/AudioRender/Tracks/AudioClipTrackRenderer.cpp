@@ -49,6 +49,7 @@ public:
         bool inReverse, FrameRate inRate)
         : mShift(OffsetInPlayOrder(inReach, inReverse))
         , mWrap(inLoop, mShift)
+        , mLooping(inLoop.mLoopActive)
         , mLoopStart(inLoop.mLoopStart)
         , mLoopEnd(inLoop.mLoopEnd)
         , mStart(inStart)
@@ -61,6 +62,8 @@ public:
     /// Runs an item ahead over what it is offered of the frames [`inFirst`, `inEnd`).
     void Run(const TrackItemList::Item& inItem, unsigned inFirst, unsigned inEnd) const
     {
+        if (inFirst >= inEnd)
+            return;
         const TickTime reach = mShift < kTime_Zero ? -mShift : mShift;
         const TickTime edge = mReverse ? inItem.mTimes->GetEnd() : inItem.mTimes->GetStart();
         const unsigned windowFirst = Before(mReverse ? edge : edge - reach);
@@ -102,25 +105,30 @@ public:
         run(inFirst, runFirst);
     }
 
-    /// Runs ahead the items that the pull does not reach, but whose reads it may.
-    void RunUnheard(const TrackItemList& inItems) const
+    /// Runs ahead the items that the pull does not reach, but whose reads it may. An item that is heard at the
+    /// pull's last frame in the order of play, and for a reach beyond, leaves none to look for there.
+    void RunUnheard(const TrackItemList& inItems, const TrackItemList::Item* inHeardLast) const
     {
         const TickTime reach = mShift < kTime_Zero ? -mShift : mShift;
         const TickTime end = mStart.AddFrames(mFrames, mRate);
         const auto runUnheard = [&](std::span<const TrackItemList::Item> inSome,
                                     std::span<const TrackItemList::Item> inDone) {
             for (const TrackItemList::Item& item : inSome) {
-                const bool heard = item.mTimes->GetStart() < end && item.mTimes->GetEnd() > mStart;
                 const bool done = !inDone.empty() && &item >= &inDone.front() && &item <= &inDone.back();
-                if (item.mPrimer && !heard && !done)
+                if (item.mPrimer && !done
+                    && (item.mTimes->GetStart() >= end || item.mTimes->GetEnd() <= mStart))
                     Run(item, 0, mFrames);
             }
         };
 
         // Straight play reaches the reads of the items within a reach ahead in the order of play, and the reads
         // that the loop moves land inside it.
-        const auto ahead
-            = mReverse ? inItems.GetItemsIn(mStart - reach, mStart) : inItems.GetItemsIn(end, end + reach);
+        const bool lastsBeyond = inHeardLast
+            && (mReverse ? inHeardLast->mTimes->GetStart() <= mStart - reach
+                         : inHeardLast->mTimes->GetEnd() >= end + reach);
+        const auto ahead = lastsBeyond ? std::span<const TrackItemList::Item>()
+            : mReverse                 ? inItems.GetItemsIn(mStart - reach, mStart)
+                                       : inItems.GetItemsIn(end, end + reach);
         runUnheard(ahead, {});
         if (MovesAny())
             runUnheard(inItems.GetItemsIn(mLoopStart, mLoopEnd), ahead);
@@ -130,13 +138,15 @@ private:
     /// Whether the loop moves the reads of any frame of the pull.
     bool MovesAny() const
     {
-        return mWrap.GetShiftAt(mStart) != mShift || mWrap.GetNextCut(mStart, 0, mFrames, mRate) < mFrames;
+        return mLooping
+            && (mWrap.GetShiftAt(mStart) != mShift || mWrap.GetNextCut(mStart, 0, mFrames, mRate) < mFrames);
     }
 
     unsigned Before(TickTime inEdge) const { return CountFramesBefore(inEdge, mStart, mFrames, mRate); }
 
     TickTime mShift;
     LoopWrap mWrap;
+    bool mLooping;
     TickTime mLoopStart;
     TickTime mLoopEnd;
     TickTime mStart;
@@ -265,11 +275,13 @@ bool AudioClipTrackRenderer::RenderItems(TickTime inStart, AudioBuffer& ioSignal
     // In reverse too the items are met in the order of time. Each stretch is turned to lie forwards, and then
     // the whole block is turned. An item heard in the block runs ahead over the rest of it, before and after
     // its stretch in the order of play.
+    const TrackItemList::Item* heardLast = nullptr; // in the order of play
     for (unsigned done = 0; done < frames;) {
         const TickTime time = inStart.AddFrames(done, rate);
         const auto stretch = mItems.Seek(time, frames - done, rate);
         if (!stretch)
             return false;
+        heardLast = inReverse && done > 0 ? heardLast : stretch->mItem;
         if (const auto* item = stretch->mItem; item && !IsMuted()) {
             const unsigned end = done + stretch->mFrames;
             if (plan && item->mPrimer)
@@ -287,7 +299,7 @@ bool AudioClipTrackRenderer::RenderItems(TickTime inStart, AudioBuffer& ioSignal
     if (inReverse)
         ioSignal.Reverse();
     if (plan)
-        plan->RunUnheard(mItems);
+        plan->RunUnheard(mItems, heardLast);
     return true;
 }
 
