@@ -58,20 +58,29 @@ private:
     std::size_t mPosition = 0;
 };
 
+struct LinearFade final : Brel::Implements<LinearFade, IAudioTransition> {
+    void GetGains(float inProgress, float* outOutgoingGain, float* outIncomingGain) override
+    {
+        *outOutgoingGain = 1.0f - inProgress;
+        *outIncomingGain = inProgress;
+    }
+};
+
 void Check(Result inResult)
 {
     if (Failed(inResult))
         throw std::runtime_error("The session could not be built.");
 }
 
-/// 32 stereo tracks whose two clips meet at one cut, each clip with an effect that delays it by 256 to 2048
-/// frames, made up for by as long an item offset. The delays differ from track to track.
+/// 32 stereo tracks whose two clips meet at one cut, or in a fade of so many frames around it, each clip with
+/// an effect that delays it by 256 to 2048 frames, made up for by as long an item offset. The delays differ
+/// from track to track.
 class CutSession {
 public:
     static constexpr std::size_t kTracks = 32;
     static constexpr std::int64_t kCut = kMediaFrames / 2;
 
-    explicit CutSession(unsigned inBlockFrames)
+    CutSession(unsigned inBlockFrames, std::int64_t inFadeFrames)
     {
         InterfaceRef<IAudioRenderContext> context;
         Check(CreateAudioRenderContext(inBlockFrames, true, false, kTime_Zero, kTime_Zero, kTime_Zero, 32,
@@ -81,12 +90,23 @@ public:
         const auto media = GetMedia(2 * kTracks);
         for (std::size_t i = 0; i < kTracks; ++i) {
             const int latency = 256 + static_cast<int>(i * 571 % 1793);
+            const auto frames = [](std::int64_t inFrame) { return TickTime::FromFrames(inFrame, kRate); };
+            const std::int64_t fadeStart = kCut - inFadeFrames / 2;
+            const std::int64_t fadeEnd = fadeStart + inFadeFrames;
+            const Generator outgoing = MakeClip(context, media[2 * i], latency);
+            const Generator incoming = MakeClip(context, media[2 * i + 1], latency);
             AudioTrackItemList items{CreateSilentAudioTrackRenderableItem(kTime_Min, kTime_Zero, kRate)};
-            for (std::int64_t start : {std::int64_t{0}, kCut}) {
-                const TickTime from = TickTime::FromFrames(start, kRate);
-                items.emplace_back(MakeClip(context, media[2 * i + (start != 0)], latency))
-                    ->SetTimes(from, from.AddFrames(kCut, kRate), from, kRate);
+            items.emplace_back(outgoing)->SetTimes(kTime_Zero, frames(fadeStart), kTime_Zero, kRate);
+            if (inFadeFrames > 0) {
+                // As a host lays out a fade: each side plays at its own time.
+                Generator fade;
+                Check(CreateAudioTransitionRenderer(context, kRate, Brel::MakeRef<LinearFade>(), outgoing,
+                    incoming, kTime_Zero, frames(fadeStart), frames(fadeStart), frames(inFadeFrames), &fade));
+                items.emplace_back(fade)->SetTimes(
+                    frames(fadeStart), frames(fadeEnd), frames(fadeStart), kRate);
             }
+            items.emplace_back(incoming)->SetTimes(
+                frames(fadeEnd), frames(2 * kCut), frames(fadeStart), kRate);
             items.push_back(CreateSilentAudioTrackRenderableItem(items.back()->GetEnd(), kTime_Max, kRate));
             Check(CreateAudioClipTrackRenderer(context, kRate, items, nullptr,
                 Brel::MakeObject<Brel::AtomicValue>(), {}, MakePassThrough(context),
@@ -156,14 +176,15 @@ double GetCostliestBlock(const std::string& inBenchmark)
 
 /// Plays a loop of 5000 frames over the cut, pass after pass, cutting the last pull at the loop's end. Each
 /// block of a pass is timed, and keeps its fastest time over the passes: the least disturbed. Notes the
-/// costliest of these against their median, an ordinary block.
+/// costliest of these against their median, an ordinary block. The arguments are the frames of a block and
+/// of the fade.
 void LoopOverACut(benchmark::State& ioState)
 {
     using Clock = std::chrono::steady_clock;
     constexpr std::int64_t kStart = CutSession::kCut - 2500;
     constexpr std::int64_t kEnd = CutSession::kCut + 2500;
     const auto blockFrames = static_cast<unsigned>(ioState.range(0));
-    CutSession session(blockFrames);
+    CutSession session(blockFrames, ioState.range(1));
     session.Loop(kStart, kEnd);
     session.Pull(kStart - blockFrames, blockFrames);
 
@@ -186,16 +207,21 @@ void LoopOverACut(benchmark::State& ioState)
     const double ratio = std::chrono::duration<double>(sorted.back()).count()
         / std::chrono::duration<double>(sorted[sorted.size() / 2]).count();
     ioState.counters["costliest"] = ratio;
-    sCostliestBlocks["LoopOverACut/" + std::to_string(blockFrames)].push_back(ratio);
+    sCostliestBlocks["LoopOverACut/" + std::to_string(blockFrames) + "/" + std::to_string(ioState.range(1))]
+        .push_back(ratio);
 }
 
-BENCHMARK(LoopOverACut)->Arg(64)->Arg(512);
+BENCHMARK(LoopOverACut)->Args({64, 0})->Args({512, 0})->Args({64, 1000})->Args({512, 1000});
 
 [[maybe_unused]] const bool kFigures[] = {
-    AddFigure({"loop over a cut of 32 tracks with offsets, costliest block of a pass, 64 frames", 3,
-        [] { return GetCostliestBlock("LoopOverACut/64"); }}),
-    AddFigure({"loop over a cut of 32 tracks with offsets, costliest block of a pass, 512 frames", 2,
-        [] { return GetCostliestBlock("LoopOverACut/512"); }}),
+    AddFigure({"loop over a cut, offsets up to 2048: costliest block of a pass, 64 frames", 3,
+        [] { return GetCostliestBlock("LoopOverACut/64/0"); }}),
+    AddFigure({"loop over a cut, offsets up to 2048: costliest block of a pass, 512 frames", 2,
+        [] { return GetCostliestBlock("LoopOverACut/512/0"); }}),
+    AddFigure({"the same over a fade of 1000 frames, 64 frames", 3,
+        [] { return GetCostliestBlock("LoopOverACut/64/1000"); }}),
+    AddFigure({"the same over a fade of 1000 frames, 512 frames", 2,
+        [] { return GetCostliestBlock("LoopOverACut/512/1000"); }}),
 };
 
 } // namespace

@@ -32,12 +32,9 @@ public:
     virtual TickTime GetReach() { return kTime_Zero; }
 
     /// Runs an item ahead: pulls it over those frames of a pull of `inFrames` from `inStart`, in its own time,
-    /// that lie outside `inHeard` and read inside it, in the order of play, and discards what they give. A
+    /// where it is not heard but which read where it is, in the order of play, and discards what they give. A
     /// frame that it has rendered already, as `Preroll` does, is not rendered again. Real-time safe.
-    virtual void RunAhead(
-        TickTime /*inStart*/, unsigned /*inFrames*/, bool /*inReverse*/, const PrefetchRange& /*inHeard*/)
-    {
-    }
+    virtual void RunAhead(TickTime /*inStart*/, unsigned /*inFrames*/, bool /*inReverse*/) {}
 
     /// Tells an item that a fade plays it too, over `inHeard` in its own time, so that it runs ahead around that.
     virtual void HearAlsoOver(const PrefetchRange& /*inHeard*/) {}

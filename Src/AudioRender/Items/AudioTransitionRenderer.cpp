@@ -122,12 +122,11 @@ void AudioTransitionRenderer::Placed()
 }
 
 /// Each side knows that the fade plays it, and runs ahead around the fade and its own place.
-void AudioTransitionRenderer::RunAhead(
-    TickTime inStart, unsigned inFrames, bool inReverse, const PrefetchRange& inHeard)
+void AudioTransitionRenderer::RunAhead(TickTime inStart, unsigned inFrames, bool inReverse)
 {
     for (const Side* side : {&mOutgoing, &mIncoming}) {
         if (auto* generator = Brel::Find<AudioGeneratorMixin>(side->mGenerator))
-            generator->RunAhead(inStart + side->mShift, inFrames, inReverse, inHeard + side->mShift);
+            generator->RunAhead(inStart + side->mShift, inFrames, inReverse);
     }
 }
 

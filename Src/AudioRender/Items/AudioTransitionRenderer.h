@@ -37,7 +37,7 @@ public:
     AudioChannelLayout GetChannelLayout() override { return GetLeadingFormat().GetChannelLayout(); }
     unsigned GetNumHiddenOutputChannels() override;
     TickTime GetReach() override;
-    void RunAhead(TickTime inStart, unsigned inFrames, bool inReverse, const PrefetchRange& inHeard) override;
+    void RunAhead(TickTime inStart, unsigned inFrames, bool inReverse) override;
 
 private:
     void Placed() override;

@@ -58,6 +58,12 @@ void ForEachReadInside(const LoopWrap& inWrap, TickTime inStart, unsigned inFram
     }
 }
 
+/// The least range that holds both.
+PrefetchRange Join(const PrefetchRange& inOne, const PrefetchRange& inOther)
+{
+    return {std::min(inOne.mStart, inOther.mStart), std::max(inOne.mEnd, inOther.mEnd)};
+}
+
 } // namespace
 
 Result RealtimeAudioClipTrackItemRenderer::Init(const InterfaceRef<IAudioRenderContext>& inContext,
@@ -159,14 +165,13 @@ TickTime RealtimeAudioClipTrackItemRenderer::GetReach()
                    : kTime_Zero;
 }
 
-void RealtimeAudioClipTrackItemRenderer::RunAhead(
-    TickTime inStart, unsigned inFrames, bool inReverse, const PrefetchRange& inHeard)
+void RealtimeAudioClipTrackItemRenderer::RunAhead(TickTime inStart, unsigned inFrames, bool inReverse)
 {
     if (!mPrimes)
         return;
     const TickTime origin = GetOrigin();
     ForEachReadInside(GetWrap(inReverse), inStart + origin, inFrames, inReverse, GetFrameRate(),
-        GetHeard(inHeard) + origin, true, [&](TickTime inPieceStart, unsigned inPieceFrames) {
+        GetHeard() + origin, true, [&](TickTime inPieceStart, unsigned inPieceFrames) {
             TickTime start = inPieceStart - origin;
             SkipRendered(start, inPieceFrames, inReverse);
             if (inPieceFrames == 0)
@@ -179,17 +184,16 @@ void RealtimeAudioClipTrackItemRenderer::RunAhead(
 void RealtimeAudioClipTrackItemRenderer::HearAlsoOver(const PrefetchRange& inHeard)
 {
     if (inHeard.mStart < inHeard.mEnd)
-        mAlsoHeard = mAlsoHeard ? GetHeard(inHeard) : inHeard;
+        mAlsoHeard = mAlsoHeard ? Join(*mAlsoHeard, inHeard) : inHeard;
 }
 
-/// Where the item is heard: at a place, and wherever fades play it, which lie next to its own place.
-PrefetchRange RealtimeAudioClipTrackItemRenderer::GetHeard(const PrefetchRange& inPlace) const
+/// Where the item is heard, in its own time: at its place, and wherever fades play it, next to that.
+PrefetchRange RealtimeAudioClipTrackItemRenderer::GetHeard()
 {
+    const PrefetchRange place{GetStart() - GetOrigin(), GetEnd() - GetOrigin()};
     if (!mAlsoHeard)
-        return inPlace;
-    if (inPlace.mStart >= inPlace.mEnd)
-        return *mAlsoHeard;
-    return {std::min(inPlace.mStart, mAlsoHeard->mStart), std::max(inPlace.mEnd, mAlsoHeard->mEnd)};
+        return place;
+    return place.mStart < place.mEnd ? Join(place, *mAlsoHeard) : *mAlsoHeard;
 }
 
 /// Only a plain clip of the top sequence primes. A source with a history of its own, such as a time-altered
@@ -267,9 +271,8 @@ void RealtimeAudioClipTrackItemRenderer::PrimeIfJumped(TickTime inFirst, bool in
     const auto frames = static_cast<unsigned>(reach.ToFrame64(GetFrameRate()));
     const TickTime origin = GetOrigin();
     const TickTime start = (inReverse ? inFirst : inFirst - reach) + origin;
-    ForEachReadInside(GetWrap(inReverse), start, frames, inReverse, GetFrameRate(),
-        GetHeard({GetStart() - origin, GetEnd() - origin}) + origin, false,
-        [&](TickTime inPieceStart, unsigned inPieceFrames) {
+    ForEachReadInside(GetWrap(inReverse), start, frames, inReverse, GetFrameRate(), GetHeard() + origin,
+        false, [&](TickTime inPieceStart, unsigned inPieceFrames) {
             RenderDiscarded(inPieceStart - origin, inPieceFrames, inReverse);
         });
 }

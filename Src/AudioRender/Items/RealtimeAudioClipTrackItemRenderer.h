@@ -25,7 +25,7 @@ public:
     void GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse) override;
     void CollectLiveParameters(LiveAudioParameterMap& ioParameters) override;
     TickTime GetReach() override;
-    void RunAhead(TickTime inStart, unsigned inFrames, bool inReverse, const PrefetchRange& inHeard) override;
+    void RunAhead(TickTime inStart, unsigned inFrames, bool inReverse) override;
     void HearAlsoOver(const PrefetchRange& inHeard) override;
 
 private:
@@ -38,7 +38,7 @@ private:
 
     Result SetUpBuffers();
     bool FindWhetherItPrimes();
-    PrefetchRange GetHeard(const PrefetchRange& inPlace) const;
+    PrefetchRange GetHeard();
     LoopWrap GetWrap(bool inReverse);
     bool GoesOn(TickTime inFirst, bool inReverse);
     bool ReadsOtherwiseBefore(TickTime inFirst, bool inReverse);

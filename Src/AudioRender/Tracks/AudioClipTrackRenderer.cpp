@@ -33,13 +33,6 @@ unsigned CountSignalChannels(const PannerSlot& inPanner, const TrackItemList& in
     return channels;
 }
 
-/// Where an item lies, in its own time.
-PrefetchRange GetPlace(const TrackItemList::Item& inItem)
-{
-    const TickTime origin = inItem.mTimes->GetOrigin();
-    return {inItem.mTimes->GetStart() - origin, inItem.mTimes->GetEnd() - origin};
-}
-
 /// Where in a pull items are offered to run ahead: within the furthest reach of an item before it in the order
 /// of play, and wherever the loop moves what that reach reads. So an item is offered the same frames however
 /// the host cuts its pulls.
@@ -75,7 +68,7 @@ public:
         const auto run = [&](unsigned inRunFirst, unsigned inRunEnd) {
             if (inRunFirst < inRunEnd) {
                 const TickTime start = mStart.AddFrames(inRunFirst, mRate) - inItem.mTimes->GetOrigin();
-                inItem.mPrimer->RunAhead(start, inRunEnd - inRunFirst, mReverse, GetPlace(inItem));
+                inItem.mPrimer->RunAhead(start, inRunEnd - inRunFirst, mReverse);
             }
         };
 
