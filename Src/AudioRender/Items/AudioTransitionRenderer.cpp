@@ -122,11 +122,12 @@ void AudioTransitionRenderer::Placed()
 }
 
 /// Each side knows that the fade plays it, and runs ahead around the fade and its own place.
-void AudioTransitionRenderer::RunAhead(TickTime inStart, unsigned inFrames, bool inReverse)
+void AudioTransitionRenderer::RunAhead(TickTime inStart, unsigned inFrames, unsigned inFirst, unsigned inEnd,
+    bool inReverse, RunAheadPart inPart)
 {
     for (const Side* side : {&mOutgoing, &mIncoming}) {
         if (auto* generator = Brel::Find<AudioGeneratorMixin>(side->mGenerator))
-            generator->RunAhead(inStart + side->mShift, inFrames, inReverse);
+            generator->RunAhead(inStart + side->mShift, inFrames, inFirst, inEnd, inReverse, inPart);
     }
 }
 

@@ -37,7 +37,8 @@ public:
     AudioChannelLayout GetChannelLayout() override { return GetLeadingFormat().GetChannelLayout(); }
     unsigned GetNumHiddenOutputChannels() override;
     TickTime GetReach() override;
-    void RunAhead(TickTime inStart, unsigned inFrames, bool inReverse) override;
+    void RunAhead(TickTime inStart, unsigned inFrames, unsigned inFirst, unsigned inEnd, bool inReverse,
+        RunAheadPart inPart) override;
 
 private:
     void Placed() override;

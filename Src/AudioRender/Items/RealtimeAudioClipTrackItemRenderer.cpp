@@ -22,27 +22,18 @@ constexpr double kResamplerMarginFrames = 2048.0;
 constexpr std::int64_t kMaxDriftFrames = 16;
 
 /// Gives `inUse`, in the order of play, the pieces of a pull of `inFrames` from `inStart` whose frames read
-/// inside `inInside` through `inWrap`; with `inOutside` only those whose own times lie outside it.
+/// inside `inInside` through `inWrap`.
 template <class Use>
 void ForEachReadInside(const LoopWrap& inWrap, TickTime inStart, unsigned inFrames, bool inReverse,
-    FrameRate inRate, const PrefetchRange& inInside, bool inOutside, Use inUse)
+    FrameRate inRate, const PrefetchRange& inInside, Use inUse)
 {
     const auto before = [&](TickTime inEdge) { return CountFramesBefore(inEdge, inStart, inFrames, inRate); };
-    const auto use = [&](unsigned inFirst, unsigned inEnd) {
-        if (inFirst < inEnd)
-            inUse(inStart.AddFrames(inFirst, inRate), inEnd - inFirst);
-    };
     const auto usePart = [&](unsigned inFirst, unsigned inEnd) {
         const TickTime shift = inWrap.GetShiftAt(inStart.AddFrames(inFirst, inRate));
         const unsigned first = std::max(inFirst, before(inInside.mStart - shift));
         const unsigned end = std::min(inEnd, before(inInside.mEnd - shift));
-        if (!inOutside)
-            return use(first, end);
-        const unsigned insideFirst = before(inInside.mStart);
-        const unsigned insideEnd = before(inInside.mEnd);
-        const auto useEarly = [&] { use(first, std::min(end, insideFirst)); };
-        const auto useLate = [&] { use(std::max(first, insideEnd), end); };
-        inReverse ? (useLate(), useEarly()) : (useEarly(), useLate());
+        if (first < end)
+            inUse(inStart.AddFrames(first, inRate), end - first);
     };
 
     if (!inReverse) {
@@ -165,19 +156,34 @@ TickTime RealtimeAudioClipTrackItemRenderer::GetReach()
                    : kTime_Zero;
 }
 
-void RealtimeAudioClipTrackItemRenderer::RunAhead(TickTime inStart, unsigned inFrames, bool inReverse)
+void RealtimeAudioClipTrackItemRenderer::RunAhead(TickTime inStart, unsigned inFrames, unsigned inFirst,
+    unsigned inEnd, bool inReverse, RunAheadPart inPart)
 {
     if (!mPrimes)
         return;
+    // The offered frames before the heard ones in the order of play, or after them.
+    const FrameRate rate = GetFrameRate();
     const TickTime origin = GetOrigin();
-    ForEachReadInside(GetWrap(inReverse), inStart + origin, inFrames, inReverse, GetFrameRate(),
-        GetHeard() + origin, true, [&](TickTime inPieceStart, unsigned inPieceFrames) {
-            TickTime start = inPieceStart - origin;
-            SkipRendered(start, inPieceFrames, inReverse);
+    const PrefetchRange heard = GetHeard() + origin;
+    const TickTime start = inStart + origin;
+    unsigned heardFirst = CountFramesBefore(heard.mStart, start, inFrames, rate);
+    unsigned heardEnd = CountFramesBefore(heard.mEnd, start, inFrames, rate);
+    if (heardFirst >= heardEnd)
+        heardFirst = heardEnd = inReverse ? inFrames : 0;
+    const bool early = (inPart == RunAheadPart::kBeforeHeard) != inReverse;
+    const unsigned first = std::max(inFirst, early ? 0 : heardEnd);
+    const unsigned end = std::min(inEnd, early ? heardFirst : inFrames);
+    if (first >= end)
+        return;
+
+    ForEachReadInside(GetWrap(inReverse), start.AddFrames(first, rate), end - first, inReverse, rate, heard,
+        [&](TickTime inPieceStart, unsigned inPieceFrames) {
+            TickTime pieceStart = inPieceStart - origin;
+            SkipRendered(pieceStart, inPieceFrames, inReverse);
             if (inPieceFrames == 0)
                 return;
-            PrimeIfJumped(inReverse ? start.AddFrames(inPieceFrames, GetFrameRate()) : start, inReverse);
-            RenderDiscarded(start, inPieceFrames, inReverse);
+            PrimeIfJumped(inReverse ? pieceStart.AddFrames(inPieceFrames, rate) : pieceStart, inReverse);
+            RenderDiscarded(pieceStart, inPieceFrames, inReverse);
         });
 }
 
@@ -272,7 +278,7 @@ void RealtimeAudioClipTrackItemRenderer::PrimeIfJumped(TickTime inFirst, bool in
     const TickTime origin = GetOrigin();
     const TickTime start = (inReverse ? inFirst : inFirst - reach) + origin;
     ForEachReadInside(GetWrap(inReverse), start, frames, inReverse, GetFrameRate(), GetHeard() + origin,
-        false, [&](TickTime inPieceStart, unsigned inPieceFrames) {
+        [&](TickTime inPieceStart, unsigned inPieceFrames) {
             RenderDiscarded(inPieceStart - origin, inPieceFrames, inReverse);
         });
 }

@@ -25,7 +25,8 @@ public:
     void GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse) override;
     void CollectLiveParameters(LiveAudioParameterMap& ioParameters) override;
     TickTime GetReach() override;
-    void RunAhead(TickTime inStart, unsigned inFrames, bool inReverse) override;
+    void RunAhead(TickTime inStart, unsigned inFrames, unsigned inFirst, unsigned inEnd, bool inReverse,
+        RunAheadPart inPart) override;
     void HearAlsoOver(const PrefetchRange& inHeard) override;
 
 private:

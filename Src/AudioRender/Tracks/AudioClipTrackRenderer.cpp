@@ -52,79 +52,22 @@ public:
     {
     }
 
-    /// Runs an item ahead over what it is offered of the frames [`inFirst`, `inEnd`).
-    void Run(const TrackItemList::Item& inItem, unsigned inFirst, unsigned inEnd) const
+    /// Runs each item ahead over that part of what it is offered.
+    void Run(const TrackItemList& inItems, AudioGeneratorMixin::RunAheadPart inPart) const
     {
-        if (inFirst >= inEnd)
-            return;
-        const TickTime reach = mShift < kTime_Zero ? -mShift : mShift;
-        const TickTime edge = mReverse ? inItem.mTimes->GetEnd() : inItem.mTimes->GetStart();
-        const unsigned windowFirst = Before(mReverse ? edge : edge - reach);
-        const unsigned windowEnd = Before(mReverse ? edge + reach : edge);
-        const auto isOffered = [&](unsigned inFrame) {
-            return (inFrame >= windowFirst && inFrame < windowEnd)
-                || mWrap.GetShiftAt(mStart.AddFrames(inFrame, mRate)) != mShift;
-        };
-        const auto run = [&](unsigned inRunFirst, unsigned inRunEnd) {
-            if (inRunFirst < inRunEnd) {
-                const TickTime start = mStart.AddFrames(inRunFirst, mRate) - inItem.mTimes->GetOrigin();
-                inItem.mPrimer->RunAhead(start, inRunEnd - inRunFirst, mReverse);
-            }
-        };
-
-        // Parts of one kind lie between the wrap's cuts and the window's edges; those offered join up.
-        unsigned runFirst = mReverse ? inEnd : inFirst;
-        if (!mReverse) {
-            for (unsigned first = inFirst, end; first < inEnd; first = end) {
-                end = std::min(inEnd, mWrap.GetNextCut(mStart, first, mFrames, mRate));
-                for (const unsigned windowEdge : {windowFirst, windowEnd})
-                    end = windowEdge > first && windowEdge < end ? windowEdge : end;
-                if (!isOffered(first)) {
-                    run(runFirst, first);
-                    runFirst = end;
-                }
-            }
-            return run(runFirst, inEnd);
-        }
-        for (unsigned end = inEnd, first; end > inFirst; end = first) {
-            first = std::max(inFirst, mWrap.GetPreviousCut(mStart, end, mFrames, mRate));
-            for (const unsigned windowEdge : {windowFirst, windowEnd})
-                first = windowEdge > first && windowEdge < end ? windowEdge : first;
-            if (!isOffered(first)) {
-                run(end, runFirst);
-                runFirst = first;
-            }
-        }
-        run(inFirst, runFirst);
-    }
-
-    /// Runs ahead the items that the pull does not reach, but whose reads it may. An item that is heard at the
-    /// pull's last frame in the order of play, and for a reach beyond, leaves none to look for there.
-    void RunUnheard(const TrackItemList& inItems, const TrackItemList::Item* inHeardLast) const
-    {
-        const TickTime reach = mShift < kTime_Zero ? -mShift : mShift;
-        const TickTime end = mStart.AddFrames(mFrames, mRate);
-        const auto runUnheard = [&](std::span<const TrackItemList::Item> inSome,
-                                    std::span<const TrackItemList::Item> inDone) {
-            for (const TrackItemList::Item& item : inSome) {
-                const bool done = !inDone.empty() && &item >= &inDone.front() && &item <= &inDone.back();
-                if (item.mPrimer && !done
-                    && (item.mTimes->GetStart() >= end || item.mTimes->GetEnd() <= mStart))
-                    Run(item, 0, mFrames);
-            }
-        };
-
         // Straight play reaches the reads of the items within a reach ahead in the order of play, and the reads
         // that the loop moves land inside it.
-        const bool lastsBeyond = inHeardLast
-            && (mReverse ? inHeardLast->mTimes->GetStart() <= mStart - reach
-                         : inHeardLast->mTimes->GetEnd() >= end + reach);
-        const auto ahead = lastsBeyond ? std::span<const TrackItemList::Item>()
-            : mReverse                 ? inItems.GetItemsIn(mStart - reach, mStart)
-                                       : inItems.GetItemsIn(end, end + reach);
-        runUnheard(ahead, {});
-        if (MovesAny())
-            runUnheard(inItems.GetItemsIn(mLoopStart, mLoopEnd), ahead);
+        const TickTime end = mStart.AddFrames(mFrames, mRate);
+        const auto near = mReverse ? inItems.GetItemsIn(mStart - GetReach(), end)
+                                   : inItems.GetItemsIn(mStart, end + GetReach());
+        for (const TrackItemList::Item& item : near)
+            Run(item, inPart);
+        if (!MovesAny())
+            return;
+        for (const TrackItemList::Item& item : inItems.GetItemsIn(mLoopStart, mLoopEnd)) {
+            if (near.empty() || &item < &near.front() || &item > &near.back())
+                Run(item, inPart);
+        }
     }
 
 private:
@@ -136,6 +79,54 @@ private:
     }
 
     unsigned Before(TickTime inEdge) const { return CountFramesBefore(inEdge, mStart, mFrames, mRate); }
+    TickTime GetReach() const { return mShift < kTime_Zero ? -mShift : mShift; }
+
+    /// Runs an item ahead over what it is offered of the pull.
+    void Run(const TrackItemList::Item& inItem, AudioGeneratorMixin::RunAheadPart inPart) const
+    {
+        if (!inItem.mPrimer)
+            return;
+        const TickTime edge = mReverse ? inItem.mTimes->GetEnd() : inItem.mTimes->GetStart();
+        const unsigned windowFirst = Before(mReverse ? edge : edge - GetReach());
+        const unsigned windowEnd = Before(mReverse ? edge + GetReach() : edge);
+        if (windowFirst >= windowEnd && !MovesAny())
+            return;
+        const auto isOffered = [&](unsigned inFrame) {
+            return (inFrame >= windowFirst && inFrame < windowEnd)
+                || mWrap.GetShiftAt(mStart.AddFrames(inFrame, mRate)) != mShift;
+        };
+        const auto run = [&](unsigned inRunFirst, unsigned inRunEnd) {
+            if (inRunFirst < inRunEnd) {
+                inItem.mPrimer->RunAhead(
+                    mStart - inItem.mTimes->GetOrigin(), mFrames, inRunFirst, inRunEnd, mReverse, inPart);
+            }
+        };
+
+        // Parts of one kind lie between the wrap's cuts and the window's edges; those offered join up.
+        unsigned runFirst = mReverse ? mFrames : 0;
+        if (!mReverse) {
+            for (unsigned first = 0, end; first < mFrames; first = end) {
+                end = mWrap.GetNextCut(mStart, first, mFrames, mRate);
+                for (const unsigned windowEdge : {windowFirst, windowEnd})
+                    end = windowEdge > first && windowEdge < end ? windowEdge : end;
+                if (!isOffered(first)) {
+                    run(runFirst, first);
+                    runFirst = end;
+                }
+            }
+            return run(runFirst, mFrames);
+        }
+        for (unsigned end = mFrames, first; end > 0; end = first) {
+            first = mWrap.GetPreviousCut(mStart, end, mFrames, mRate);
+            for (const unsigned windowEdge : {windowFirst, windowEnd})
+                first = windowEdge > first && windowEdge < end ? windowEdge : first;
+            if (!isOffered(first)) {
+                run(end, runFirst);
+                runFirst = first;
+            }
+        }
+        run(0, runFirst);
+    }
 
     TickTime mShift;
     LoopWrap mWrap;
@@ -265,34 +256,31 @@ bool AudioClipTrackRenderer::RenderItems(TickTime inStart, AudioBuffer& ioSignal
     if (mItems.GetMaxReach() > kTime_Zero && GetIteration() == 0 && !IsMuted())
         plan.emplace(GetPrefetcher(), mItems.GetMaxReach(), inStart, frames, inReverse, rate);
 
+    // Items run ahead over the frames before those where they are heard in the order of play, then are heard,
+    // then run ahead over the frames after.
+    if (plan)
+        plan->Run(mItems, AudioGeneratorMixin::RunAheadPart::kBeforeHeard);
+
     // In reverse too the items are met in the order of time. Each stretch is turned to lie forwards, and then
-    // the whole block is turned. An item heard in the block runs ahead over the rest of it, before and after
-    // its stretch in the order of play.
-    const TrackItemList::Item* heardLast = nullptr; // in the order of play
+    // the whole block is turned.
     for (unsigned done = 0; done < frames;) {
         const TickTime time = inStart.AddFrames(done, rate);
         const auto stretch = mItems.Seek(time, frames - done, rate);
         if (!stretch)
             return false;
-        heardLast = inReverse && done > 0 ? heardLast : stretch->mItem;
         if (const auto* item = stretch->mItem; item && !IsMuted()) {
-            const unsigned end = done + stretch->mFrames;
-            if (plan && item->mPrimer)
-                inReverse ? plan->Run(*item, end, frames) : plan->Run(*item, 0, done);
             view.Assign(ioSignal, done);
             view.SetUseSize(stretch->mFrames);
             item->mGenerator->GetAudio(time - item->mTimes->GetOrigin(), view, inReverse);
             if (inReverse)
                 view.Reverse();
-            if (plan && item->mPrimer)
-                inReverse ? plan->Run(*item, 0, done) : plan->Run(*item, end, frames);
         }
         done += stretch->mFrames;
     }
     if (inReverse)
         ioSignal.Reverse();
     if (plan)
-        plan->RunUnheard(mItems, heardLast);
+        plan->Run(mItems, AudioGeneratorMixin::RunAheadPart::kAfterHeard);
     return true;
 }
 
