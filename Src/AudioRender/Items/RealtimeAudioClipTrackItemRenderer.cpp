@@ -291,7 +291,7 @@ void RealtimeAudioClipTrackItemRenderer::SkipRendered(TickTime& ioStart, unsigne
         return;
     const FrameRate rate = GetFrameRate();
     const TickTime end = ioStart.AddFrames(ioFrames, rate);
-    const TickTime reach = TickTime::FromFrames(std::abs(mOffset.ToFrame64(rate)), rate);
+    const TickTime reach = GetReach();
     const TickTime next = mPlayed->mNext;
     if (!inReverse && next > ioStart && next <= ioStart + reach) {
         ioStart = std::min(next, end);
