@@ -49,6 +49,9 @@ public:
         , mFrames(inFrames)
         , mReverse(inReverse)
         , mRate(inRate)
+        , mMovesAny(mLooping
+              && (mWrap.GetShiftAt(mStart) != mShift
+                  || mWrap.GetNextCut(mStart, 0, mFrames, mRate) < mFrames))
     {
     }
 
@@ -72,11 +75,7 @@ public:
 
 private:
     /// Whether the loop moves the reads of any frame of the pull.
-    bool MovesAny() const
-    {
-        return mLooping
-            && (mWrap.GetShiftAt(mStart) != mShift || mWrap.GetNextCut(mStart, 0, mFrames, mRate) < mFrames);
-    }
+    bool MovesAny() const { return mMovesAny; }
 
     unsigned Before(TickTime inEdge) const { return CountFramesBefore(inEdge, mStart, mFrames, mRate); }
     TickTime GetReach() const { return mShift < kTime_Zero ? -mShift : mShift; }
@@ -84,7 +83,10 @@ private:
     /// Runs an item ahead over what it is offered of the pull.
     void Run(const TrackItemList::Item& inItem, AudioGeneratorMixin::RunAheadPart inPart) const
     {
-        if (!inItem.mPrimer)
+        // An item that is heard over the whole pull has nothing to run ahead in it.
+        if (!inItem.mPrimer
+            || (inItem.mTimes->GetStart() <= mStart
+                && inItem.mTimes->GetEnd() >= mStart.AddFrames(mFrames, mRate)))
             return;
         const TickTime edge = mReverse ? inItem.mTimes->GetEnd() : inItem.mTimes->GetStart();
         const unsigned windowFirst = Before(mReverse ? edge : edge - GetReach());
@@ -137,6 +139,7 @@ private:
     unsigned mFrames;
     bool mReverse;
     FrameRate mRate;
+    bool mMovesAny;
 };
 
 } // namespace
