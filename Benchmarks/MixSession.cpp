@@ -34,22 +34,10 @@ private:
     T mValue;
 };
 
-struct SameTime final : Brel::Implements<SameTime, Vq::ITimeTransform> {
-    TickTime TransformTime(const TickTime& inTime, int) override { return inTime; }
-};
-
 void Check(Result inResult)
 {
     if (Failed(inResult))
         throw std::runtime_error("The session could not be built.");
-}
-
-InterfaceRef<IAudioPanProcessor> MakePassThrough(const Context& inContext)
-{
-    InterfaceRef<IAudioPanProcessor> panner;
-    Check(
-        CreateAudioPanProcessorRenderer(inContext, kRate, kPanProcessorType_NoneStereo, false, {}, &panner));
-    return panner;
 }
 
 AudioTrackItemList MakeItems(
@@ -61,7 +49,7 @@ AudioTrackItemList MakeItems(
         Check(CreateAudioSourceRenderer(
             inContext, kRate, inMedia, Vq::kAudioChannelType_Stereo, kAllChannels, 0.0, nullptr, &source));
         Check(CreateRealtimeAudioClipTrackItemRenderer(inContext, kRate, source, {},
-            MakePassThrough(inContext), 1.0, kRate, Brel::MakeRef<SameTime>(), inOffset, &item));
+            MakePassThrough(inContext), 1.0, kRate, MakeSameTime(), inOffset, &item));
         const TickTime start = items.back()->GetEnd();
         items.emplace_back(item)->SetTimes(start, start.AddFrames(kMediaFrames, kRate), start, kRate);
     }
@@ -74,10 +62,9 @@ Generator MakeTrack(const Context& inContext, const AudioTrackItemList& inItems)
     InterfaceRef<IAudioProcessor> fader;
     InterfaceRef<IAudioPanProcessor> balance;
     Generator track;
-    Check(CreateAudioFaderRenderer(inContext, kRate,
-        {Brel::MakeRef<Constant<float>>(0.7f), Brel::MakeRef<Constant<bool>>(false)}, &fader));
-    Check(CreateAudioPanProcessorRenderer(inContext, kRate, kPanProcessorType_StereoToStereo, false,
-        {Brel::MakeRef<Constant<float>>(0.4f)}, &balance));
+    Check(CreateAudioFaderRenderer(inContext, kRate, {MakeConstant(0.7f), MakeConstant(false)}, &fader));
+    Check(CreateAudioPanProcessorRenderer(
+        inContext, kRate, kPanProcessorType_StereoToStereo, false, {MakeConstant(0.4f)}, &balance));
     Check(CreateAudioClipTrackRenderer(inContext, kRate, inItems, nullptr,
         Brel::MakeObject<Brel::AtomicValue>(), {fader}, balance, kelomediatypes::CreateStereoChannelLayout(),
         &track));
@@ -85,6 +72,32 @@ Generator MakeTrack(const Context& inContext, const AudioTrackItemList& inItems)
 }
 
 } // namespace
+
+InterfaceRef<IRenderableAudioComponentParam> MakeConstant(float inValue)
+{
+    return Brel::MakeRef<Constant<float>>(inValue);
+}
+
+InterfaceRef<IRenderableAudioComponentParam> MakeConstant(bool inValue)
+{
+    return Brel::MakeRef<Constant<bool>>(inValue);
+}
+
+InterfaceRef<Vq::ITimeTransform> MakeSameTime()
+{
+    struct SameTime final : Brel::Implements<SameTime, Vq::ITimeTransform> {
+        TickTime TransformTime(const TickTime& inTime, int) override { return inTime; }
+    };
+    return Brel::MakeRef<SameTime>();
+}
+
+InterfaceRef<IAudioPanProcessor> MakePassThrough(const Context& inContext)
+{
+    InterfaceRef<IAudioPanProcessor> panner;
+    Check(
+        CreateAudioPanProcessorRenderer(inContext, kRate, kPanProcessorType_NoneStereo, false, {}, &panner));
+    return panner;
+}
 
 Media::Media(unsigned inSeed)
 {

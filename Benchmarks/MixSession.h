@@ -25,6 +25,16 @@ private:
     std::array<std::vector<float>, 2> mChannels;
 };
 
+/// A parameter that holds its value for good.
+InterfaceRef<IRenderableAudioComponentParam> MakeConstant(float inValue);
+InterfaceRef<IRenderableAudioComponentParam> MakeConstant(bool inValue);
+
+/// A time transform that leaves the time as it is.
+InterfaceRef<Vq::ITimeTransform> MakeSameTime();
+
+/// The panner that passes stereo through.
+InterfaceRef<IAudioPanProcessor> MakePassThrough(const InterfaceRef<IAudioRenderContext>& inContext);
+
 /// So many of the 1024 pieces of media that all benchmarks share.
 std::span<const InterfaceRef<Media>> GetMedia(std::size_t inCount, std::size_t inFirst = 0);
 

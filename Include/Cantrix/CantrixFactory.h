@@ -198,6 +198,9 @@ CANTRIX_API Result CreateDefaultMultiChannelAudioPanProcessorRenderer(
 ///                         pass is moved by whole passes back inside, as `Prefetcher` says, in the track's
 ///                         time (the item's time plus its origin), and only in the top sequence. An item
 ///                         that resamples does not read ahead.
+///                         On a track of the top sequence the item is also primed where play enters it, by
+///                         running it ahead, and where play jumps, by a lead-in in the pull that reads there;
+///                         over a source with history of its own, only by `Preroll`.
 CANTRIX_API Result CreateRealtimeAudioClipTrackItemRenderer(InterfaceRef<IAudioRenderContext> inContext,
     const FrameRate& inRate, InterfaceRef<IAudioGenerator> inSource, const AudioProcessorList& inEffects,
     InterfaceRef<IAudioPanProcessor> inPanner, double inSpeed, const FrameRate& inSourceRate,

@@ -147,6 +147,28 @@ TEST(RealtimeSafety, OfEveryRendererFromTheFirstPullOn)
     }
 }
 
+TEST(RealtimeSafety, OfRunningClipsAheadOfTheLoopAndLeadingInAtAJump)
+{
+    // Clips meet inside the loop and in a fade over its end, so the loop enters them and they run ahead over
+    // the last frames of each pass. Every play starts inside a clip with an offset: a jump, which leads in.
+    SKIP_UNLESS_ALLOCATIONS_ARE_COUNTED();
+    Host host;
+    host.mPrefetcher
+        = {.mRanges = {}, .mLoopStart = Frames(100), .mLoopEnd = Frames(550), .mLoopActive = true};
+    const auto clip = [&](int inLatency) {
+        return host.RealtimeItem(host.Play(2, Sine(437)),
+            {.mEffects = {host.Filter(Brel::MakeRef<Effect>(1.0f, inLatency))}, .mOffset = inLatency});
+    };
+    const Generator first = clip(30);
+    const Generator second = clip(45);
+    const Generator third = clip(70);
+    const Generator fade = host.Build(CreateAudioTransitionRenderer, Brel::MakeRef<LinearFade>(), second,
+        third, Frames(300), Frames(500), Frames(500), Frames(100));
+    const Generator track = host.ClipTrack({Place(first, -1000, 300), Place(second, 300, 500, 300),
+        Place(fade, 500, 600, 500), Place(third, 600, 2000, 500)});
+    ExpectSafePulls(host, host.Group({{track}, {host.Bus({track})}}));
+}
+
 TEST(RealtimeSafety, OfPassingOnPendingPrefetches)
 {
     // Only buffered sources here: to wake the prefetch worker is the one system call that a pull may make.

@@ -16,6 +16,7 @@ void AudioTrackRenderableItemMixin::SetTimes(
     const auto frames = static_cast<std::uint64_t>((mEnd - mStart).ToFrame64(inFrameRate));
     mFrameCount
         = static_cast<unsigned>(std::min<std::uint64_t>(frames, std::numeric_limits<unsigned>::max()));
+    Placed();
 }
 
 void AudioTrackRenderableItemMixin::CopyTimes(const AudioTrackRenderableItemMixin& inOther)

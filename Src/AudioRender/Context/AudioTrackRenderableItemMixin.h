@@ -22,6 +22,9 @@ public:
     TickTime GetFirstHeard(TickTime inStartTime) const { return std::max(inStartTime, mStart) - mOrigin; }
 
 protected:
+    /// Called when the host has set the times.
+    virtual void Placed() {}
+
     void CopyTimes(const AudioTrackRenderableItemMixin& inOther);
     void MakeFrameCountNonZero();
 

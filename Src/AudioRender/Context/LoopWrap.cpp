@@ -1,17 +1,8 @@
 #include "AudioRender/Context/LoopWrap.h"
 
+#include "AudioRender/Context/FramesBefore.h"
+
 namespace Cx {
-
-namespace {
-
-/// A count of frames from a count of ticks, rounded up.
-std::int64_t CountFramesIn(std::int64_t inTicks, FrameRate inRate)
-{
-    const std::int64_t length = inRate.GetTicksPerFrame();
-    return inTicks / length + (inTicks % length != 0);
-}
-
-} // namespace
 
 std::int64_t CountFramesOfPass(const Prefetcher& inLoop, FrameRate inRate)
 {
@@ -71,16 +62,6 @@ std::int64_t LoopWrap::CountPassesAt(TickTime inTime) const
     return read < mFirstFrame ? (mFirstFrame - read + mFramesOfPass - 1) / mFramesOfPass : 0;
 }
 
-unsigned LoopWrap::CountFramesBefore(TickTime inEdge, TickTime inStart, unsigned inFrames) const
-{
-    const TickTime distance = inEdge - inStart;
-    if (distance <= kTime_Zero)
-        return 0;
-    if (distance > TickTime::FromFrames(std::int64_t{inFrames} - 1, mRate))
-        return inFrames;
-    return static_cast<unsigned>(CountFramesIn(distance.GetTicks(), mRate));
-}
-
 TickTime LoopWrap::GetEdgeOfRead(std::int64_t inFrame) const
 {
     // The earliest time that rounds to the frame, less the shift. Half a frame before it rounds away from zero,
@@ -101,19 +82,19 @@ unsigned LoopWrap::GetNextCut(TickTime inStart, unsigned inFrame, unsigned inFra
     const std::int64_t passes = CountPassesAt(time);
     if (mShift > kTime_Zero) {
         // Moved one pass further where the read reaches the next pass, and not at all from the loop end on.
-        const unsigned further
-            = CountFramesBefore(GetEdgeOfRead(mFirstFrame + (1 - passes) * mFramesOfPass), inStart, inFrames);
-        const unsigned end = CountFramesBefore(mLoopEnd, inStart, inFrames);
+        const unsigned further = CountFramesBefore(
+            GetEdgeOfRead(mFirstFrame + (1 - passes) * mFramesOfPass), inStart, inFrames, mRate);
+        const unsigned end = CountFramesBefore(mLoopEnd, inStart, inFrames, mRate);
         return further < end ? further : passes != 0 ? end : inFrames;
     }
     if (time < mLoopStart) {
-        const unsigned start = CountFramesBefore(mLoopStart, inStart, inFrames);
+        const unsigned start = CountFramesBefore(mLoopStart, inStart, inFrames, mRate);
         return start < inFrames && CountPassesAt(inStart.AddFrames(start, mRate)) != 0 ? start : inFrames;
     }
     // Moved one pass less where the read reaches the pass that comes next.
-    return passes == 0
-        ? inFrames
-        : CountFramesBefore(GetEdgeOfRead(mFirstFrame - (passes - 1) * mFramesOfPass), inStart, inFrames);
+    return passes == 0 ? inFrames
+                       : CountFramesBefore(GetEdgeOfRead(mFirstFrame - (passes - 1) * mFramesOfPass), inStart,
+                           inFrames, mRate);
 }
 
 unsigned LoopWrap::GetPreviousCut(TickTime inStart, unsigned inEnd, unsigned inFrames) const
@@ -124,16 +105,16 @@ unsigned LoopWrap::GetPreviousCut(TickTime inStart, unsigned inEnd, unsigned inF
     const std::int64_t passes = CountPassesAt(time);
     // Where the frame before `inEnd` came to read the pass that it reads.
     const unsigned reached
-        = CountFramesBefore(GetEdgeOfRead(mFirstFrame - passes * mFramesOfPass), inStart, inFrames);
+        = CountFramesBefore(GetEdgeOfRead(mFirstFrame - passes * mFramesOfPass), inStart, inFrames, mRate);
     if (mShift > kTime_Zero) {
         if (time < mLoopEnd)
             return passes != 0 ? reached : 0;
-        const unsigned end = CountFramesBefore(mLoopEnd, inStart, inFrames);
+        const unsigned end = CountFramesBefore(mLoopEnd, inStart, inFrames, mRate);
         return end > 0 && CountPassesAt(inStart.AddFrames(end - 1, mRate)) != 0 ? end : 0;
     }
     if (time < mLoopStart)
         return 0;
-    const unsigned start = CountFramesBefore(mLoopStart, inStart, inFrames);
+    const unsigned start = CountFramesBefore(mLoopStart, inStart, inFrames, mRate);
     return reached > start ? reached : passes != 0 ? start : 0;
 }
 

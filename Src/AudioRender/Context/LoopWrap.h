@@ -91,10 +91,6 @@ private:
     /// By how many passes the frame at `inTime` is moved, later in time if positive.
     std::int64_t CountPassesAt(TickTime inTime) const;
 
-    /// How many frames of a pull from `inStart` lie before `inEdge`, up to `inFrames`. A frame counts if its
-    /// time does, so an edge between two frames counts the earlier one.
-    unsigned CountFramesBefore(TickTime inEdge, TickTime inStart, unsigned inFrames) const;
-
     /// From this own time on, a frame reads frame `inFrame` or a later one.
     TickTime GetEdgeOfRead(std::int64_t inFrame) const;
 

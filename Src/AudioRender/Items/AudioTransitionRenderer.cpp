@@ -103,6 +103,34 @@ void AudioTransitionRenderer::Prefetch(const PrefetchRange& inRange, bool inSync
     mIncoming.mGenerator->Prefetch(inRange + mIncoming.mShift, inSynchronous);
 }
 
+TickTime AudioTransitionRenderer::GetReach()
+{
+    const auto reachOf = [](const Side& inSide) {
+        auto* side = Brel::Find<AudioGeneratorMixin>(inSide.mGenerator);
+        return side ? side->GetReach() : kTime_Zero;
+    };
+    return std::max(reachOf(mOutgoing), reachOf(mIncoming));
+}
+
+void AudioTransitionRenderer::Placed()
+{
+    const PrefetchRange place{GetStart() - GetOrigin(), GetEnd() - GetOrigin()};
+    for (const Side* side : {&mOutgoing, &mIncoming}) {
+        if (auto* generator = Brel::Find<AudioGeneratorMixin>(side->mGenerator))
+            generator->HearAlsoOver(place + side->mShift);
+    }
+}
+
+/// Each side knows that the fade plays it, and runs ahead around the fade and its own place.
+void AudioTransitionRenderer::RunAhead(TickTime inStart, unsigned inFrames, unsigned inFirst, unsigned inEnd,
+    bool inReverse, RunAheadPart inPart)
+{
+    for (const Side* side : {&mOutgoing, &mIncoming}) {
+        if (auto* generator = Brel::Find<AudioGeneratorMixin>(side->mGenerator))
+            generator->RunAhead(inStart + side->mShift, inFrames, inFirst, inEnd, inReverse, inPart);
+    }
+}
+
 void AudioTransitionRenderer::CollectLiveParameters(LiveAudioParameterMap& ioParameters)
 {
     CollectLiveParametersOf(mOutgoing.mGenerator, ioParameters);

@@ -36,8 +36,13 @@ public:
     unsigned GetNumChannels() override { return GetLeadingFormat().GetNumChannels(); }
     AudioChannelLayout GetChannelLayout() override { return GetLeadingFormat().GetChannelLayout(); }
     unsigned GetNumHiddenOutputChannels() override;
+    TickTime GetReach() override;
+    void RunAhead(TickTime inStart, unsigned inFrames, unsigned inFirst, unsigned inEnd, bool inReverse,
+        RunAheadPart inPart) override;
 
 private:
+    void Placed() override;
+
     struct Gains {
         float mOutgoing = 0.0f;
         float mIncoming = 0.0f;

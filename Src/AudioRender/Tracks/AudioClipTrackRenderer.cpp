@@ -1,5 +1,7 @@
 #include "AudioRender/Tracks/AudioClipTrackRenderer.h"
 
+#include "AudioRender/Context/FramesBefore.h"
+#include "AudioRender/Context/LoopWrap.h"
 #include "AudioRender/Processors/AudioFaderRenderer.h"
 #include "AudioRender/Sources/SilentRenderer.h"
 
@@ -30,6 +32,114 @@ unsigned CountSignalChannels(const PannerSlot& inPanner, const TrackItemList& in
         channels = std::max(channels, GetWorkingChannelCount(item.mGenerator));
     return channels;
 }
+
+/// Where in a pull items are offered to run ahead: within the furthest reach of an item before it in the order
+/// of play, and wherever the loop moves what that reach reads. So an item is offered the same frames however
+/// the host cuts its pulls.
+class RunAheadPlan {
+public:
+    RunAheadPlan(const Prefetcher& inLoop, TickTime inReach, TickTime inStart, unsigned inFrames,
+        bool inReverse, FrameRate inRate)
+        : mShift(OffsetInPlayOrder(inReach, inReverse))
+        , mWrap(inLoop, mShift, inRate)
+        , mLooping(inLoop.mLoopActive)
+        , mLoopStart(inLoop.mLoopStart)
+        , mLoopEnd(inLoop.mLoopEnd)
+        , mStart(inStart)
+        , mFrames(inFrames)
+        , mReverse(inReverse)
+        , mRate(inRate)
+        , mMovesAny(mLooping
+              && (mWrap.GetShiftAt(mStart) != mShift || mWrap.GetNextCut(mStart, 0, mFrames) < mFrames))
+    {
+    }
+
+    /// Runs each item ahead over that part of what it is offered.
+    void Run(const TrackItemList& inItems, AudioGeneratorMixin::RunAheadPart inPart) const
+    {
+        // Straight play reaches the reads of the items within a reach ahead in the order of play, and the reads
+        // that the loop moves land inside it.
+        const TickTime end = mStart.AddFrames(mFrames, mRate);
+        const auto near = mReverse ? inItems.GetItemsIn(mStart - GetReach(), end)
+                                   : inItems.GetItemsIn(mStart, end + GetReach());
+        for (const TrackItemList::Item& item : near)
+            Run(item, inPart);
+        if (!MovesAny())
+            return;
+        for (const TrackItemList::Item& item : inItems.GetItemsIn(mLoopStart, mLoopEnd)) {
+            if (near.empty() || &item < &near.front() || &item > &near.back())
+                Run(item, inPart);
+        }
+    }
+
+private:
+    /// Whether the loop moves the reads of any frame of the pull.
+    bool MovesAny() const { return mMovesAny; }
+
+    unsigned Before(TickTime inEdge) const { return CountFramesBefore(inEdge, mStart, mFrames, mRate); }
+    TickTime GetReach() const { return mShift < kTime_Zero ? -mShift : mShift; }
+
+    /// Runs an item ahead over what it is offered of the pull.
+    void Run(const TrackItemList::Item& inItem, AudioGeneratorMixin::RunAheadPart inPart) const
+    {
+        // An item that is heard over the whole pull has nothing to run ahead in it.
+        if (!inItem.mPrimer
+            || (inItem.mTimes->GetStart() <= mStart
+                && inItem.mTimes->GetEnd() >= mStart.AddFrames(mFrames, mRate)))
+            return;
+        const TickTime edge = mReverse ? inItem.mTimes->GetEnd() : inItem.mTimes->GetStart();
+        const unsigned windowFirst = Before(mReverse ? edge : edge - GetReach());
+        const unsigned windowEnd = Before(mReverse ? edge + GetReach() : edge);
+        if (windowFirst >= windowEnd && !MovesAny())
+            return;
+        const auto isOffered = [&](unsigned inFrame) {
+            return (inFrame >= windowFirst && inFrame < windowEnd)
+                || mWrap.GetShiftAt(mStart.AddFrames(inFrame, mRate)) != mShift;
+        };
+        const auto run = [&](unsigned inRunFirst, unsigned inRunEnd) {
+            if (inRunFirst < inRunEnd) {
+                inItem.mPrimer->RunAhead(
+                    mStart - inItem.mTimes->GetOrigin(), mFrames, inRunFirst, inRunEnd, mReverse, inPart);
+            }
+        };
+
+        // Parts of one kind lie between the wrap's cuts and the window's edges; those offered join up.
+        unsigned runFirst = mReverse ? mFrames : 0;
+        if (!mReverse) {
+            for (unsigned first = 0, end; first < mFrames; first = end) {
+                end = mWrap.GetNextCut(mStart, first, mFrames);
+                for (const unsigned windowEdge : {windowFirst, windowEnd})
+                    end = windowEdge > first && windowEdge < end ? windowEdge : end;
+                if (!isOffered(first)) {
+                    run(runFirst, first);
+                    runFirst = end;
+                }
+            }
+            return run(runFirst, mFrames);
+        }
+        for (unsigned end = mFrames, first; end > 0; end = first) {
+            first = mWrap.GetPreviousCut(mStart, end, mFrames);
+            for (const unsigned windowEdge : {windowFirst, windowEnd})
+                first = windowEdge > first && windowEdge < end ? windowEdge : first;
+            if (!isOffered(first)) {
+                run(end, runFirst);
+                runFirst = first;
+            }
+        }
+        run(0, runFirst);
+    }
+
+    TickTime mShift;
+    LoopWrap mWrap;
+    bool mLooping;
+    TickTime mLoopStart;
+    TickTime mLoopEnd;
+    TickTime mStart;
+    unsigned mFrames;
+    bool mReverse;
+    FrameRate mRate;
+    bool mMovesAny;
+};
 
 } // namespace
 
@@ -142,12 +252,22 @@ bool AudioClipTrackRenderer::RenderItems(TickTime inStart, AudioBuffer& ioSignal
 {
     const StackAudioSubBufferLease lease(*mItemView);
     AudioSubBuffer& view = lease.GetBuffer();
+    const unsigned frames = ioSignal.GetBufferSize();
+    const FrameRate rate = GetFrameRate();
+    std::optional<RunAheadPlan> plan;
+    if (mItems.GetMaxReach() > kTime_Zero && GetIteration() == 0 && !IsMuted())
+        plan.emplace(GetPrefetcher(), mItems.GetMaxReach(), inStart, frames, inReverse, rate);
+
+    // Items run ahead over the frames before those where they are heard in the order of play, then are heard,
+    // then run ahead over the frames after.
+    if (plan)
+        plan->Run(mItems, AudioGeneratorMixin::RunAheadPart::kBeforeHeard);
 
     // In reverse too the items are met in the order of time. Each stretch is turned to lie forwards, and then
     // the whole block is turned.
-    for (unsigned done = 0; done < ioSignal.GetBufferSize();) {
-        const TickTime time = inStart.AddFrames(done, GetFrameRate());
-        const auto stretch = mItems.Seek(time, ioSignal.GetBufferSize() - done, GetFrameRate());
+    for (unsigned done = 0; done < frames;) {
+        const TickTime time = inStart.AddFrames(done, rate);
+        const auto stretch = mItems.Seek(time, frames - done, rate);
         if (!stretch)
             return false;
         if (const auto* item = stretch->mItem; item && !IsMuted()) {
@@ -161,6 +281,8 @@ bool AudioClipTrackRenderer::RenderItems(TickTime inStart, AudioBuffer& ioSignal
     }
     if (inReverse)
         ioSignal.Reverse();
+    if (plan)
+        plan->Run(mItems, AudioGeneratorMixin::RunAheadPart::kAfterHeard);
     return true;
 }
 

@@ -7,8 +7,16 @@ namespace Cx {
 TrackItemList::TrackItemList(const AudioTrackItemList& inItems)
 {
     mItems.reserve(inItems.size());
-    for (const auto& item : inItems)
-        mItems.push_back({item, InterfaceRef<IAudioGenerator>(item)});
+    for (const auto& item : inItems) {
+        mItems.push_back({item, InterfaceRef<IAudioGenerator>(item), nullptr, kTime_Zero});
+        Item& added = mItems.back();
+        if (auto* primer = Brel::Find<AudioGeneratorMixin>(added.mGenerator);
+            primer && primer->GetReach() > kTime_Zero) {
+            added.mPrimer = primer;
+            added.mReach = primer->GetReach();
+            mMaxReach = std::max(mMaxReach, added.mReach);
+        }
+    }
 }
 
 TrackItemList TrackItemList::Clone() const
@@ -27,6 +35,15 @@ std::size_t TrackItemList::Find(TickTime inTime) const
     while (index < mItems.size() && inTime >= mItems[index].mTimes->GetEnd())
         ++index;
     return index;
+}
+
+auto TrackItemList::GetItemsIn(TickTime inFrom, TickTime inTo) const -> std::span<const Item>
+{
+    const std::size_t first = Find(inFrom);
+    std::size_t end = first;
+    while (end < mItems.size() && mItems[end].mTimes->GetStart() < inTo)
+        ++end;
+    return std::span(mItems).subspan(first, end - first);
 }
 
 auto TrackItemList::Seek(TickTime inTime, unsigned inMaxFrames, FrameRate inRate) -> std::optional<Stretch>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AudioRender/Context/AudioGeneratorMixin.h"
+
 #include <Cantrix/IAudioGenerator.h>
 #include <Cantrix/IAudioTrackRenderableItem.h>
 
@@ -15,6 +17,8 @@ public:
     struct Item {
         InterfaceRef<IAudioTrackRenderableItem> mTimes;
         InterfaceRef<IAudioGenerator> mGenerator; ///< the same object
+        AudioGeneratorMixin* mPrimer = nullptr;   ///< the same object, if it runs ahead of its place
+        TickTime mReach;                          ///< if it does, how far
     };
 
     /// Some frames that lie in one item, or in the gap before one.
@@ -30,6 +34,13 @@ public:
 
     std::span<const Item> GetItems() const { return mItems; }
 
+    /// The items that lie at least partly in [`inFrom`, `inTo`), in the order of time. This costs as little as
+    /// `Seek` near the place that the last pull reached.
+    std::span<const Item> GetItemsIn(TickTime inFrom, TickTime inTo) const;
+
+    /// The furthest that an item runs ahead of its place.
+    TickTime GetMaxReach() const { return mMaxReach; }
+
     /// Moves to `inTime`, and gives the stretch of at most `inMaxFrames` that starts there; none past the
     /// last item. There must be an item.
     std::optional<Stretch> Seek(TickTime inTime, unsigned inMaxFrames, FrameRate inRate);
@@ -42,6 +53,7 @@ private:
     std::size_t Find(TickTime inTime) const;
 
     std::vector<Item> mItems;
+    TickTime mMaxReach;
     std::size_t mCurrentItem = 0; ///< never past the last
 };
 

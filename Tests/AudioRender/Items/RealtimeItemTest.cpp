@@ -34,7 +34,8 @@ TEST(RealtimeItem, ReadsAheadByItsOffsetOrBehindInReverseAndWrapsFramesThatItPus
     const Generator placed = host.RealtimeItem(host.Play(source), {.mOffset = 10});
     const Generator track = host.ClipTrack({Place(placed, -1000, 1000, 50)});
     Pull(track, 195, 8);
-    EXPECT_EQ(source->mReads.Take(), (Spans{{55, 5}, {160, 3}})) << "Track time 195 is item time 145";
+    EXPECT_EQ(source->mReads.Take(), (Spans{{145, 5}, {50, 5}, {55, 5}, {160, 3}}))
+        << "Track time 195 is item time 145. A first pull is a jump: it leads in as play would have read.";
     EXPECT_TRUE(Holds(Pull(host.RealtimeItem(host.Play()), 205, 8), From(205)));
 }
 

@@ -117,18 +117,12 @@ TEST(Transition, PrimesEachSideWhereItIsFirstHeardAndReadsEachAtItsOffsetBothWay
                     EXPECT_TRUE(Holds(Pull(track, startFrame, frames, {.mBlocks = {block}}),
                         From(startFrame, faded), 1e-5f));
 
-                    // Priming is forwards: in reverse the host plays a lead-in first. The outgoing clip is then
-                    // met at the fade's end, and nothing has filled its effect there.
+                    // In reverse the host plays a lead-in first. The fade runs the outgoing clip ahead of its
+                    // end, where the clip is met.
                     const PullOptions backwards{.mReverse = true, .mBlocks = {block}};
                     Pull(track, kEnd, 600, backwards);
-                    const auto played = SamplesOf(Pull(track, startFrame, frames, backwards));
-                    int wrong = 0;
-                    for (std::int64_t i = 0; i < frames; ++i) {
-                        const std::int64_t time = kEnd - 1 - i;
-                        const bool unfilled = time >= kFadeEnd - latency && time < kFadeEnd;
-                        wrong += !unfilled && std::abs(played[i] - faded(0, time)) > 1e-5f;
-                    }
-                    EXPECT_EQ(wrong, 0);
+                    EXPECT_TRUE(
+                        Holds(Pull(track, startFrame, frames, backwards), BackFrom(kEnd, faded), 1e-5f));
                 }
             }
         }
