@@ -92,10 +92,11 @@ void AudioSendRenderer::Pan(const AudioBuffer& inSignal, AudioBuffer& outRun)
     }
 }
 
-void AudioSendRenderer::AddCachedAudio(AudioBuffer& ioBuffer)
+void AudioSendRenderer::AddCachedPart(AudioBuffer& ioBuffer, unsigned inOffset)
 {
-    if (mBuffer.GetBufferSize() > 0 && !mBuffer.IsZero()) {
-        MixAvailableFrames(mBuffer, ioBuffer);
+    if (mBuffer.GetBufferSize() > inOffset && !mBuffer.IsZero()) {
+        WithStretch(mBuffer, mBuffer.GetNumChannels(), inOffset, mBuffer.GetBufferSize() - inOffset,
+            [&](AudioBuffer& inPart) { MixAvailableFrames(inPart, ioBuffer); });
         ioBuffer.NoLongerZero();
     }
     // The frames stay for any other bus, until the next run overwrites them.

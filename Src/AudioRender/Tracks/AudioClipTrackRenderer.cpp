@@ -114,27 +114,34 @@ void AudioClipTrackRenderer::NotifyRecordComplete(std::uint64_t inValue)
     }
 }
 
-void AudioClipTrackRenderer::GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse)
+void AudioClipTrackRenderer::RenderPart(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse)
 {
-    mChain.StartSendCycles();
     if (HasNoClips())
         return outBuffer.Zero();
     const PrefetchScope prefetchScope(*this);
     if (!AcceptsPull(outBuffer))
         return;
 
+    // Each step is rendered as a pull of its own would be, so that the items' automation steps there too.
     ChainPass pass(mChain, mNumChannels, mScratch, outBuffer);
-    if (!RenderItems(inStart, pass.GetSignal(), inReverse))
-        return outBuffer.Zero();
-
-    auto clock
-        = ParameterClock::ForBlock(inStart, outBuffer.GetBufferSize(), GetFrameRate(), inReverse, mGrid);
-    RunChain(pass, clock, inReverse, [&](unsigned inFrames) {
-        pass.Run(inFrames, [&](std::size_t inSend, AudioBuffer& ioSignal) -> AudioBuffer& {
-            return GetProcessDelay(inSend).Process(ioSignal);
+    AudioBuffer& signal = pass.GetSignal();
+    bool rendered = true;
+    ForEachStep(inStart, outBuffer.GetBufferSize(), inReverse,
+        [&](TickTime inStep, unsigned inOffset, unsigned inFrames) {
+            WithStretch(signal, signal.GetNumChannels(), inOffset, inFrames,
+                [&](AudioBuffer& ioStep) { rendered = rendered && RenderItems(inStep, ioStep, inReverse); });
+            if (!rendered)
+                return;
+            const auto clock = ParameterClock::ForBlock(inStep, inFrames, GetFrameRate(), inReverse, mGrid);
+            RunChain(pass, clock, inFrames, inReverse, [&](unsigned inRun) {
+                pass.Run(inRun, [&](std::size_t inSend, AudioBuffer& ioSignal) -> AudioBuffer& {
+                    return GetProcessDelay(inSend).Process(ioSignal);
+                });
+                signal.NoLongerZero();
+            });
         });
-        pass.GetSignal().NoLongerZero();
-    });
+    if (!rendered)
+        return outBuffer.Zero();
     DelayAndMute(outBuffer);
 }
 

@@ -4,6 +4,29 @@
 
 namespace Cx {
 
+namespace {
+
+/// Lets a track pass the host's pending ranges on in the first part of a block, and in no other.
+class PendingForOnePart {
+public:
+    explicit PendingForOnePart(Prefetcher& ioPrefetcher)
+        : mPending(ioPrefetcher.mPending)
+        , mWasPending(mPending)
+    {
+    }
+    PendingForOnePart(const PendingForOnePart&) = delete;
+    PendingForOnePart& operator=(const PendingForOnePart&) = delete;
+    ~PendingForOnePart() { mPending = mWasPending; }
+
+    void EndPart() { mPending = false; }
+
+private:
+    bool& mPending;
+    const bool mWasPending;
+};
+
+} // namespace
+
 Result AudioTrackMixin::Init(
     const InterfaceRef<IAudioRenderContext>& inContext, FrameRate inRate, const AudioTrackInputs& inInputs)
 {
@@ -47,7 +70,41 @@ unsigned AudioTrackMixin::GetNumOutputChannels()
     return mChain.GetPanner().Get() ? mChain.GetPanner().GetNumOutputChannels() : GetNumChannels();
 }
 
+void AudioTrackMixin::GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse)
+{
+    mChain.StartSendCycles();
+    RenderPart(inStart, outBuffer, inReverse);
+}
+
 void AudioTrackMixin::RenderToCache(unsigned inFrames, const TickTime& inStart, bool inReverse)
+{
+    RenderBlockToCache(inFrames, inStart, inReverse, LoopWrap(kTime_Zero), {});
+}
+
+void AudioTrackMixin::RenderBlock(TickTime inStart, AudioBuffer& outBuffer, bool inReverse,
+    const LoopWrap& inWrap, std::span<const unsigned> inSteps)
+{
+    mChain.StartSendCycles();
+    PendingForOnePart pending(GetPrefetcher());
+    struct Reset {
+        PartInBlock& mPart;
+        ~Reset() { mPart = {}; }
+    } reset{mPartInBlock};
+
+    const unsigned frames = outBuffer.GetBufferSize();
+    bool startsBlock = true;
+    RenderInParts(inStart, outBuffer, inReverse, GetFrameRate(), std::span(&inWrap, 1),
+        [&](TickTime inPartStart, AudioBuffer& ioPart) {
+            const auto first = static_cast<unsigned>((inPartStart - inStart).ToFrame64(GetFrameRate()));
+            const unsigned offset = inReverse ? frames - first - ioPart.GetBufferSize() : first;
+            mPartInBlock = {{offset, std::exchange(startsBlock, false)}, first, inSteps};
+            RenderPart(inPartStart + inWrap.GetShiftAt(inPartStart), ioPart, inReverse);
+            pending.EndPart();
+        });
+}
+
+void AudioTrackMixin::RenderBlockToCache(unsigned inFrames, TickTime inStart, bool inReverse,
+    const LoopWrap& inWrap, std::span<const unsigned> inSteps)
 {
     if (!KELO_EXPECTS(inFrames <= mCache.GetAllocatedSize())) {
         mChain.StartSendCycles();
@@ -55,7 +112,7 @@ void AudioTrackMixin::RenderToCache(unsigned inFrames, const TickTime& inStart, 
     }
     mCache.SetUseSize(inFrames);
     try {
-        GetAudio(inStart, mCache, inReverse);
+        RenderBlock(inStart, mCache, inReverse, inWrap, inSteps);
     } catch (...) {
         // Whatever threw may have written samples and not yet cleared their flags.
         mCache.NoLongerZero();
@@ -64,10 +121,12 @@ void AudioTrackMixin::RenderToCache(unsigned inFrames, const TickTime& inStart, 
     }
 }
 
-void AudioTrackMixin::AddCachedAudio(AudioBuffer& ioBuffer)
+void AudioTrackMixin::AddCachedPart(AudioBuffer& ioBuffer, unsigned inOffset)
 {
-    if (!HasSilentCache())
-        MixAvailableFrames(mCache, ioBuffer);
+    if (HasSilentCache() || inOffset >= mCache.GetBufferSize())
+        return;
+    WithStretch(mCache, mCache.GetNumChannels(), inOffset, mCache.GetBufferSize() - inOffset,
+        [&](AudioBuffer& inPart) { MixAvailableFrames(inPart, ioBuffer); });
 }
 
 void AudioTrackMixin::CollectLiveParameters(LiveAudioParameterMap& ioParameters)
