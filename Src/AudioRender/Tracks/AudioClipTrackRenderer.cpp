@@ -122,26 +122,19 @@ void AudioClipTrackRenderer::RenderPart(const TickTime& inStart, AudioBuffer& ou
     if (!AcceptsPull(outBuffer))
         return;
 
-    // Each step is rendered as a pull of its own would be, so that the items' automation steps there too.
     ChainPass pass(mChain, mNumChannels, mScratch, outBuffer);
-    AudioBuffer& signal = pass.GetSignal();
-    bool rendered = true;
-    ForEachStep(inStart, outBuffer.GetBufferSize(), inReverse,
-        [&](TickTime inStep, unsigned inOffset, unsigned inFrames) {
-            WithStretch(signal, signal.GetNumChannels(), inOffset, inFrames,
-                [&](AudioBuffer& ioStep) { rendered = rendered && RenderItems(inStep, ioStep, inReverse); });
-            if (!rendered)
-                return;
-            const auto clock = ParameterClock::ForBlock(inStep, inFrames, GetFrameRate(), inReverse, mGrid);
-            RunChain(pass, clock, inFrames, inReverse, [&](unsigned inRun) {
-                pass.Run(inRun, [&](std::size_t inSend, AudioBuffer& ioSignal) -> AudioBuffer& {
-                    return GetProcessDelay(inSend).Process(ioSignal);
-                });
-                signal.NoLongerZero();
-            });
-        });
-    if (!rendered)
+    if (!RenderItems(inStart, pass.GetSignal(), inReverse))
         return outBuffer.Zero();
+
+    const auto clockOf = [&](TickTime inFrom, unsigned inFrames) {
+        return ParameterClock::ForBlock(inFrom, inFrames, GetFrameRate(), inReverse, mGrid);
+    };
+    RunChainInSteps(pass, inStart, inReverse, clockOf, [&](unsigned inFrames) {
+        pass.Run(inFrames, [&](std::size_t inSend, AudioBuffer& ioSignal) -> AudioBuffer& {
+            return GetProcessDelay(inSend).Process(ioSignal);
+        });
+        pass.GetSignal().NoLongerZero();
+    });
     DelayAndMute(outBuffer);
 }
 

@@ -53,17 +53,9 @@ void AudioMixTrackRenderer::RenderPart(const TickTime& inStart, AudioBuffer& out
     else if (!IsMuted())
         mInput->GetAudio(inStart, pass.GetSignal(), inReverse);
 
-    // The clock runs forwards in a reversed block too, and the sends go without their delays. Only automation
-    // that moves within the part needs its steps.
-    const auto run = [&](unsigned inFrames) { pass.Run(inFrames); };
-    const unsigned frames = outBuffer.GetBufferSize();
-    if (!inReverse && mChain.IsSteady({inStart, GetFrameRate()}, frames)) {
-        RunChain(pass, {inStart, GetFrameRate()}, frames, inReverse, run);
-    } else {
-        ForEachStep(inStart, frames, inReverse, [&](TickTime inStep, unsigned, unsigned inFrames) {
-            RunChain(pass, {inStep, GetFrameRate()}, inFrames, inReverse, run);
-        });
-    }
+    // The clock runs forwards in a reversed block too, and the sends go without their delays.
+    const auto clockOf = [&](TickTime inFrom, unsigned) { return ParameterClock{inFrom, GetFrameRate()}; };
+    RunChainInSteps(pass, inStart, inReverse, clockOf, [&](unsigned inFrames) { pass.Run(inFrames); });
     DelayAndMute(outBuffer);
 }
 

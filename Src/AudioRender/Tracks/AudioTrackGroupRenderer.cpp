@@ -112,15 +112,17 @@ template <class Tracks, class WrapOf>
 std::span<const unsigned> AudioTrackGroupRenderer::FindSteps(
     TickTime inStart, unsigned inFrames, Tracks&& inTracks, WrapOf inWrapOf)
 {
+    // Most pulls have none, and the others a few.
     mSteps.clear();
-    for (unsigned step = 0;;) {
-        unsigned next = inFrames;
-        for (const Track& track : inTracks)
-            next = std::min(next, inWrapOf(track).GetNextCut(inStart, step, inFrames, GetFrameRate()));
-        if (next >= inFrames || mSteps.size() == mSteps.capacity())
-            return mSteps;
-        mSteps.push_back(step = next);
+    for (const Track& track : inTracks) {
+        const LoopWrap wrap = inWrapOf(track);
+        for (unsigned cut = 0; (cut = wrap.GetNextCut(inStart, cut, inFrames, GetFrameRate())) < inFrames;) {
+            const auto place = std::ranges::lower_bound(mSteps, cut);
+            if ((place == mSteps.end() || *place != cut) && mSteps.size() < mSteps.capacity())
+                mSteps.insert(place, cut);
+        }
     }
+    return mSteps;
 }
 
 void AudioTrackGroupRenderer::GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse)

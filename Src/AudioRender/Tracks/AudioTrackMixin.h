@@ -74,18 +74,25 @@ protected:
     /// Where the part that is being rendered lies in its block; the whole block outside `RenderBlock`.
     BlockPart GetPart() const { return mPartInBlock.mPart; }
 
-    /// The stretches of the part that is being rendered between the steps of its block, as `Cx::ForEachStep`
-    /// gives them. `inStart` is the part's own time; a pull that no group cuts is one stretch.
-    template <class Step>
-    void ForEachStep(TickTime inStart, unsigned inFrames, bool inReverse, Step inStep)
+    /// Runs the chain over a part whose own time starts at `inStart`, as pulls from each of its steps would
+    /// (see `ForEachStep`), or at once if its automation holds still over the part. `inClockOf(start, frames)`
+    /// gives the clock of such a pull, and `inRun(frames)` processes the next so many.
+    template <class ClockOf, class Run>
+    void RunChainInSteps(
+        const ChainPass& inPass, TickTime inStart, bool inReverse, ClockOf inClockOf, Run inRun)
     {
-        Cx::ForEachStep(
-            mPartInBlock.mSteps, mPartInBlock.mFirst, inStart, inFrames, inReverse, GetFrameRate(), inStep);
+        const unsigned frames = inPass.GetFramesLeft();
+        if (!inReverse && mChain.IsSteady(inClockOf(inStart, frames), frames))
+            return RunChain(inPass, inClockOf(inStart, frames), frames, inReverse, inRun);
+        const PartInBlock& part = mPartInBlock;
+        Cx::ForEachStep(part.mSteps, part.mFirst, inStart, frames, inReverse, GetFrameRate(),
+            [&](TickTime inStep, unsigned inFrames) {
+                RunChain(inPass, inClockOf(inStep, inFrames), inFrames, inReverse, inRun);
+            });
     }
 
-    /// Runs the chain over the next `inFrames` of a pass, as over a block whose clock starts as `inClock`:
-    /// whole if no parameter changes in them, and otherwise on the grid. `inRun(frames)` processes the next
-    /// so many.
+    /// Runs the chain over the next `inFrames` of a pass, as over a pull whose clock starts as `inClock`:
+    /// whole if no parameter changes in them, and otherwise on the grid.
     template <class Run>
     void RunChain(
         const ChainPass& inPass, ParameterClock inClock, unsigned inFrames, bool inReverse, Run inRun)

@@ -35,8 +35,8 @@ public:
 /// steps of the grid, automation is evaluated from where each pull starts; so these keep a track that is cut
 /// at fewer places stepping where it did when every track was cut at each of them.
 ///
-/// Calls `inStep(start, offset, frames)` for each stretch between steps of the `inFrames` from `inFirst` on, in
-/// the order of play: its start in time, where it lies in a buffer of those frames, and its length.
+/// Calls `inStep(start, frames)` for each stretch between steps of the `inFrames` from `inFirst` on, in the
+/// order of play.
 template <class Step>
 void ForEachStep(std::span<const unsigned> inSteps, unsigned inFirst, TickTime inStart, unsigned inFrames,
     bool inReverse, FrameRate inRate, Step inStep)
@@ -44,10 +44,8 @@ void ForEachStep(std::span<const unsigned> inSteps, unsigned inFirst, TickTime i
     const auto begin = std::ranges::upper_bound(inSteps, inFirst);
     const auto inside
         = std::ranges::subrange(begin, std::lower_bound(begin, inSteps.end(), inFirst + inFrames));
-    // In reverse the buffer starts with the latest frame.
-    const auto stretch = [&](unsigned inFrom, unsigned inTo) {
-        inStep(inStart.AddFrames(inFrom, inRate), inReverse ? inFrames - inTo : inFrom, inTo - inFrom);
-    };
+    const auto stretch
+        = [&](unsigned inFrom, unsigned inTo) { inStep(inStart.AddFrames(inFrom, inRate), inTo - inFrom); };
     if (!inReverse) {
         unsigned from = 0;
         for (const unsigned step : inside) {
