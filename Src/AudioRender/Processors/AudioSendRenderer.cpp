@@ -95,8 +95,10 @@ void AudioSendRenderer::Pan(const AudioBuffer& inSignal, AudioBuffer& outRun)
 void AudioSendRenderer::AddCachedPart(AudioBuffer& ioBuffer, unsigned inOffset)
 {
     if (mBuffer.GetBufferSize() > inOffset && !mBuffer.IsZero()) {
-        WithStretch(mBuffer, mBuffer.GetNumChannels(), inOffset, mBuffer.GetBufferSize() - inOffset,
-            [&](AudioBuffer& inPart) { MixAvailableFrames(inPart, ioBuffer); });
+        if (inOffset == 0)
+            MixAvailableFrames(mBuffer, ioBuffer);
+        else
+            MixAvailableFrames(AudioSubBuffer(mBuffer.GetNumChannels(), mBuffer, inOffset), ioBuffer);
         ioBuffer.NoLongerZero();
     }
     // The frames stay for any other bus, until the next run overwrites them.

@@ -144,16 +144,17 @@ void AudioTrackGroupRenderer::GetAudio(const TickTime& inStart, AudioBuffer& out
     const unsigned frames = outBuffer.GetBufferSize();
     const auto steps = FindSteps(inStart, frames, cached.first(wraps ? cached.size() : 0), wrapOf);
 
+    // A pull that no track cuts is rendered whole by every track, as are all pulls away from the loop points.
     for (const Track& track : cached) {
         const LoopWrap wrap = wrapOf(track);
-        if (track.mTrack)
+        if (track.mTrack && !steps.empty())
             track.mTrack->RenderBlockToCache(frames, inStart, inReverse, wrap, steps);
         else
             track.mCached->RenderToCache(frames, inStart + wrap.GetShiftAt(inStart), inReverse);
     }
     const Track& last = mTracks.back();
     const LoopWrap wrap(OffsetInPlayOrder(last.mOffset, inReverse));
-    if (last.mTrack)
+    if (last.mTrack && !steps.empty())
         last.mTrack->RenderBlock(inStart, outBuffer, inReverse, wrap, steps);
     else
         last.mGenerator->GetAudio(inStart + wrap.GetShiftAt(inStart), outBuffer, inReverse);

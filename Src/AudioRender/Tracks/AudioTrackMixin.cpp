@@ -78,24 +78,29 @@ void AudioTrackMixin::GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, 
 
 void AudioTrackMixin::RenderToCache(unsigned inFrames, const TickTime& inStart, bool inReverse)
 {
-    RenderBlockToCache(inFrames, inStart, inReverse, LoopWrap(kTime_Zero), {});
+    RenderIntoCache(inFrames, [&] { GetAudio(inStart, mCache, inReverse); });
 }
 
 void AudioTrackMixin::RenderBlock(TickTime inStart, AudioBuffer& outBuffer, bool inReverse,
     const LoopWrap& inWrap, std::span<const unsigned> inSteps)
 {
     mChain.StartSendCycles();
-    PendingForOnePart pending(GetPrefetcher());
     struct Reset {
         PartInBlock& mPart;
         ~Reset() { mPart = {}; }
     } reset{mPartInBlock};
 
     const unsigned frames = outBuffer.GetBufferSize();
+    const FrameRate rate = GetFrameRate();
+    if (inWrap.GetNextCut(inStart, 0, frames, rate) == frames) [[likely]] {
+        mPartInBlock.mSteps = inSteps;
+        return RenderPart(inStart + inWrap.GetShiftAt(inStart), outBuffer, inReverse);
+    }
+    PendingForOnePart pending(GetPrefetcher());
     bool startsBlock = true;
-    RenderInParts(inStart, outBuffer, inReverse, GetFrameRate(), std::span(&inWrap, 1),
+    RenderInParts(inStart, outBuffer, inReverse, rate, std::span(&inWrap, 1),
         [&](TickTime inPartStart, AudioBuffer& ioPart) {
-            const auto first = static_cast<unsigned>((inPartStart - inStart).ToFrame64(GetFrameRate()));
+            const auto first = static_cast<unsigned>((inPartStart - inStart).ToFrame64(rate));
             const unsigned offset = inReverse ? frames - first - ioPart.GetBufferSize() : first;
             mPartInBlock = {{offset, std::exchange(startsBlock, false)}, first, inSteps};
             RenderPart(inPartStart + inWrap.GetShiftAt(inPartStart), ioPart, inReverse);
@@ -106,13 +111,19 @@ void AudioTrackMixin::RenderBlock(TickTime inStart, AudioBuffer& outBuffer, bool
 void AudioTrackMixin::RenderBlockToCache(unsigned inFrames, TickTime inStart, bool inReverse,
     const LoopWrap& inWrap, std::span<const unsigned> inSteps)
 {
+    RenderIntoCache(inFrames, [&] { RenderBlock(inStart, mCache, inReverse, inWrap, inSteps); });
+}
+
+template <class Render>
+void AudioTrackMixin::RenderIntoCache(unsigned inFrames, Render inRender)
+{
     if (!KELO_EXPECTS(inFrames <= mCache.GetAllocatedSize())) {
         mChain.StartSendCycles();
         return mCache.Zero();
     }
     mCache.SetUseSize(inFrames);
     try {
-        RenderBlock(inStart, mCache, inReverse, inWrap, inSteps);
+        inRender();
     } catch (...) {
         // Whatever threw may have written samples and not yet cleared their flags.
         mCache.NoLongerZero();
@@ -125,8 +136,10 @@ void AudioTrackMixin::AddCachedPart(AudioBuffer& ioBuffer, unsigned inOffset)
 {
     if (HasSilentCache() || inOffset >= mCache.GetBufferSize())
         return;
-    WithStretch(mCache, mCache.GetNumChannels(), inOffset, mCache.GetBufferSize() - inOffset,
-        [&](AudioBuffer& inPart) { MixAvailableFrames(inPart, ioBuffer); });
+    if (inOffset == 0)
+        return MixAvailableFrames(mCache, ioBuffer);
+    AudioSubBuffer part(mCache.GetNumChannels(), mCache, inOffset);
+    MixAvailableFrames(part, ioBuffer);
 }
 
 void AudioTrackMixin::CollectLiveParameters(LiveAudioParameterMap& ioParameters)

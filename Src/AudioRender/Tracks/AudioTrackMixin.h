@@ -82,9 +82,9 @@ protected:
         const ChainPass& inPass, TickTime inStart, bool inReverse, ClockOf inClockOf, Run inRun)
     {
         const unsigned frames = inPass.GetFramesLeft();
-        if (!inReverse && mChain.IsSteady(inClockOf(inStart, frames), frames))
-            return RunChain(inPass, inClockOf(inStart, frames), frames, inReverse, inRun);
         const PartInBlock& part = mPartInBlock;
+        if (part.mSteps.empty() || (!inReverse && mChain.IsSteady(inClockOf(inStart, frames), frames)))
+            return RunChain(inPass, inClockOf(inStart, frames), frames, inReverse, inRun);
         Cx::ForEachStep(part.mSteps, part.mFirst, inStart, frames, inReverse, GetFrameRate(),
             [&](TickTime inStep, unsigned inFrames) {
                 RunChain(inPass, inClockOf(inStep, inFrames), inFrames, inReverse, inRun);
@@ -134,6 +134,10 @@ private:
         mChain.UpdateProcessors(inTime);
         mChain.UpdatePanner(inTime);
     }
+
+    /// Renders into the cache over `inFrames`, or silences it if they do not fit.
+    template <class Render>
+    void RenderIntoCache(unsigned inFrames, Render inRender);
 
     /// The part of `RenderBlock` that is being rendered.
     struct PartInBlock {
