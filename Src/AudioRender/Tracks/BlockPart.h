@@ -30,13 +30,13 @@ public:
         = 0;
 };
 
-/// The frames of a block, counted in time order from its start, at which the automation of every track of a
-/// group steps as if a pull started there: wherever the read of any of its tracks jumps at a loop point. In
-/// steps of the grid, automation is evaluated from where each pull starts; so these keep a track that is cut
-/// at fewer places stepping where it did when every track was cut at each of them.
+/// The steps of a block are the frames, counted in time order from its start, at which every track of a group
+/// steps its automation as if a pull started there: wherever the read of any of its tracks jumps at a loop
+/// point. Automation steps on its grid from where each pull starts; so the steps keep a track that is cut at
+/// fewer places stepping where it did when every track was cut at each of them.
 ///
-/// Calls `inStep(start, frames)` for each stretch between steps of the `inFrames` from `inFirst` on, in the
-/// order of play.
+/// Calls `inStep(start, frames)` for each stretch between `inSteps` of the `inFrames` from frame `inFirst` on,
+/// in the order of play. `inStart` is the time of frame `inFirst`.
 template <class Step>
 void ForEachStep(std::span<const unsigned> inSteps, unsigned inFirst, TickTime inStart, unsigned inFrames,
     bool inReverse, FrameRate inRate, Step inStep)
