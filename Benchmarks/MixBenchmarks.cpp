@@ -4,8 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -91,7 +94,7 @@ void Gaps(benchmark::State& ioState)
 void Clips(benchmark::State& ioState)
 {
     const std::int64_t clips = ioState.range(0);
-    MixSession session(GetMedia(1), 512, static_cast<unsigned>(clips));
+    MixSession session(GetMedia(1), 512, {.mClipsPerTrack = static_cast<unsigned>(clips)});
     Play(ioState, session, clips / 2 * kMediaFrames, clips * kMediaFrames);
 }
 
@@ -102,7 +105,7 @@ void Looping(benchmark::State& ioState)
     constexpr unsigned kBlockFrames = 512;
     constexpr std::int64_t kStart = 10'000;
     constexpr std::int64_t kEnd = kStart + 4000;
-    MixSession session(GetMedia(64), kBlockFrames, 1, Offsets::kVaried);
+    MixSession session(GetMedia(64), kBlockFrames, {.mOffsets = Offsets::kVaried});
     if (ioState.range(0) != 0)
         session.Loop(kStart, kEnd);
     for (auto _ : ioState) {
@@ -112,6 +115,49 @@ void Looping(benchmark::State& ioState)
             benchmark::ClobberMemory();
         }
     }
+}
+
+/// For each size of block, the time of each block of a loop pass in its fastest pass, which is the one least
+/// disturbed.
+std::map<std::int64_t, std::vector<double>> sFastestBlocks;
+
+/// Each iteration is one pass over a loop of two seconds, after one that warms up, of 64 tracks with offsets
+/// of 0 to 2048 frames that send to 4 buses. Each block is timed.
+void CostliestLoopBlock(benchmark::State& ioState)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr std::int64_t kStart = kMediaFrames, kEnd = 3 * kMediaFrames;
+    const auto frames = static_cast<unsigned>(ioState.range(0));
+    MixSession session(GetMedia(64), frames, {.mClipsPerTrack = 4, .mOffsets = Offsets::kLong, .mBuses = 4});
+    session.Loop(kStart, kEnd);
+
+    std::vector<double>& fastest = sFastestBlocks[frames];
+    fastest.resize(static_cast<std::size_t>((kEnd - kStart + frames - 1) / frames), INFINITY);
+    const auto playPass = [&] {
+        for (std::size_t block = 0; block < fastest.size(); ++block) {
+            const std::int64_t frame = kStart + static_cast<std::int64_t>(block * frames);
+            const auto start = Clock::now();
+            session.Pull(frame, static_cast<unsigned>(std::min<std::int64_t>(frames, kEnd - frame)));
+            benchmark::DoNotOptimize(session.GetOutput()[0]);
+            benchmark::ClobberMemory();
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            fastest[block] = std::fmin(fastest[block], seconds);
+        }
+    };
+    playPass();
+    for (auto _ : ioState)
+        playPass();
+}
+
+/// The costliest block of a pass against the median block.
+double MeasureCostliestBlock(std::int64_t inFrames)
+{
+    std::vector<double> blocks = sFastestBlocks[inFrames];
+    if (blocks.empty())
+        return NAN;
+    const double costliest = std::ranges::max(blocks);
+    std::ranges::nth_element(blocks, blocks.begin() + std::ssize(blocks) / 2);
+    return costliest / blocks[blocks.size() / 2];
 }
 
 void Build(benchmark::State& ioState)
@@ -151,6 +197,7 @@ BENCHMARK(Mix<MixSession>)->Name("MixOnFourThreads")->Args({64, 512})->Threads(4
 BENCHMARK(Gaps);
 BENCHMARK(Clips)->Arg(10)->Arg(10'000);
 BENCHMARK(Looping)->Arg(0)->Arg(1);
+BENCHMARK(CostliestLoopBlock)->Arg(64)->Arg(512)->Iterations(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(Build)->Arg(64)->Arg(1024);
 
 [[maybe_unused]] const bool kFigures[] = {
@@ -161,6 +208,10 @@ BENCHMARK(Build)->Arg(64)->Arg(1024);
     AddRatio("playing a track of 10,000 clips, against one of 10", 1.25, "Clips/10000", "Clips/10"),
     AddRatio(
         "64 tracks with offsets looping 4000 frames, against not looping", 1.25, "Looping/1", "Looping/0"),
+    AddFigure({"costliest of a loop pass's 64-frame blocks against their median", 2,
+        [] { return MeasureCostliestBlock(64); }}),
+    AddFigure({"costliest of a loop pass's 512-frame blocks against their median", 2,
+        [] { return MeasureCostliestBlock(512); }}),
     AddFigure({"building 1024 tracks, against 64, per track", 2,
         [] { return (SecondsOf("Build/1024") / 1024) / (SecondsOf("Build/64") / 64); }}),
     AddFigure({"speed-up of 4 contexts on 4 threads, against the floor's", 0.8,

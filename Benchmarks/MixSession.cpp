@@ -34,6 +34,9 @@ private:
     T mValue;
 };
 
+/// What a send names its bus by.
+struct Key final : Brel::Implements<Key, Brel::BrelUnknown> {};
+
 void Check(Result inResult)
 {
     if (Failed(inResult))
@@ -57,18 +60,51 @@ AudioTrackItemList MakeItems(
     return items;
 }
 
-Generator MakeTrack(const Context& inContext, const AudioTrackItemList& inItems)
+/// A level and a switch that is off.
+AudioParameterList MakeLevel(float inLevel)
 {
-    InterfaceRef<IAudioProcessor> fader;
+    return {MakeConstant(inLevel), MakeConstant(false)};
+}
+
+/// With a send to the bus of `inBusKey`, if there is one.
+Generator MakeTrack(const Context& inContext, const AudioTrackItemList& inItems,
+    const InterfaceRef<Brel::BrelUnknown>& inBusKey)
+{
+    AudioProcessorList processors(1);
     InterfaceRef<IAudioPanProcessor> balance;
     Generator track;
-    Check(CreateAudioFaderRenderer(inContext, kRate, {MakeConstant(0.7f), MakeConstant(false)}, &fader));
+    Check(CreateAudioFaderRenderer(inContext, kRate, MakeLevel(0.7f), &processors[0]));
+    if (inBusKey)
+        Check(CreateAudioSendRenderer(inContext, kRate, inBusKey, MakeLevel(0.5f), MakePassThrough(inContext),
+            &processors.emplace_back()));
     Check(CreateAudioPanProcessorRenderer(
         inContext, kRate, kPanProcessorType_StereoToStereo, false, {MakeConstant(0.4f)}, &balance));
     Check(CreateAudioClipTrackRenderer(inContext, kRate, inItems, nullptr,
-        Brel::MakeObject<Brel::AtomicValue>(), {fader}, balance, kelomediatypes::CreateStereoChannelLayout(),
-        &track));
+        Brel::MakeObject<Brel::AtomicValue>(), processors, balance,
+        kelomediatypes::CreateStereoChannelLayout(), &track));
     return track;
+}
+
+/// A track whose signal is the sum of `inInputs`.
+Generator MakeBus(const Context& inContext, const std::vector<InterfaceRef<Brel::BrelUnknown>>& inInputs)
+{
+    const AudioChannelLayout stereo = kelomediatypes::CreateStereoChannelLayout();
+    Generator inlet, bus;
+    Check(CreateAudioTrackInletRenderer(inContext, kRate, inInputs, stereo, &inlet));
+    Check(CreateAudioMixTrackRenderer(inContext, kRate, inlet, nullptr, Brel::MakeObject<Brel::AtomicValue>(),
+        {}, MakePassThrough(inContext), stereo, &bus));
+    return bus;
+}
+
+TickTime GetTrackOffset(Offsets inOffsets, std::int64_t inTrack, std::int64_t inTracks)
+{
+    switch (inOffsets) {
+    case Offsets::kNone: return kTime_Zero;
+    case Offsets::kVaried: return TickTime::FromFrames(20 + inTrack * 5 % 32, kRate);
+    case Offsets::kLong:
+        return TickTime::FromFrames(inTracks > 1 ? inTrack * 2048 / (inTracks - 1) : 0, kRate);
+    }
+    return kTime_Zero;
 }
 
 } // namespace
@@ -126,31 +162,40 @@ std::span<const InterfaceRef<Media>> GetMedia(std::size_t inCount, std::size_t i
     return std::span(sMedia).subspan(inFirst, inCount);
 }
 
-MixSession::MixSession(std::span<const InterfaceRef<Media>> inMedia, unsigned inBlockFrames,
-    unsigned inClipsPerTrack, Offsets inOffsets)
+MixSession::MixSession(
+    std::span<const InterfaceRef<Media>> inMedia, unsigned inBlockFrames, const SessionShape& inShape)
 {
     Context context;
     Check(CreateAudioRenderContext(inBlockFrames, true, false, kTime_Zero, kTime_Zero, kTime_Zero, 32,
         kTime_Zero, &mPrefetcher, {}, false, false, false, false, kelomediatypes::kRenderQuality_CubicHigh,
         &context));
 
+    std::vector<InterfaceRef<Brel::BrelUnknown>> busKeys;
+    std::generate_n(std::back_inserter(busKeys), inShape.mBuses, [] { return Brel::MakeRef<Key>(); });
     AudioGeneratorList tracks;
     std::vector<TickTime> offsets;
+    TrackGroupDelays delays;
     for (std::int64_t i = 0; i < std::ssize(inMedia); ++i) {
-        const bool varied = inOffsets == Offsets::kVaried;
+        const bool varied = inShape.mOffsets == Offsets::kVaried;
         const TickTime itemOffset = TickTime::FromFrames(varied ? 10 + i * 7 % 40 : 0, kRate);
-        tracks.push_back(MakeTrack(context, MakeItems(context, inMedia[i], inClipsPerTrack, itemOffset)));
-        offsets.push_back(TickTime::FromFrames(varied ? 20 + i * 5 % 32 : 0, kRate));
+        const auto items = MakeItems(context, inMedia[i], inShape.mClipsPerTrack, itemOffset);
+        const auto busKey = busKeys.empty() ? nullptr : busKeys[static_cast<std::size_t>(i) % busKeys.size()];
+        tracks.push_back(MakeTrack(context, items, busKey));
+        offsets.push_back(GetTrackOffset(inShape.mOffsets, i, std::ssize(inMedia)));
+        delays.push_back(TrackDelays(busKey ? 2 : 1));
     }
 
-    const AudioChannelLayout stereo = kelomediatypes::CreateStereoChannelLayout();
-    Generator inlet;
-    Check(CreateAudioTrackInletRenderer(context, kRate, {tracks.begin(), tracks.end()}, stereo, &inlet));
-    Check(CreateAudioMixTrackRenderer(context, kRate, inlet, nullptr, Brel::MakeObject<Brel::AtomicValue>(),
-        {}, MakePassThrough(context), stereo, &tracks.emplace_back()));
+    std::vector<InterfaceRef<Brel::BrelUnknown>> masterInputs(tracks.begin(), tracks.end());
+    for (const auto& key : busKeys) {
+        masterInputs.push_back(tracks.emplace_back(MakeBus(context, {key})));
+        offsets.push_back(kTime_Zero);
+        delays.push_back(TrackDelays(1));
+    }
+    tracks.push_back(MakeBus(context, masterInputs));
     offsets.push_back(kTime_Zero);
-    Check(CreateAudioTrackGroupRenderer(context, kRate, tracks,
-        TrackGroupDelays(tracks.size(), TrackDelays(1)), offsets, stereo, nullptr, &mSequence));
+    delays.push_back(TrackDelays(1));
+    Check(CreateAudioTrackGroupRenderer(context, kRate, tracks, delays, offsets,
+        kelomediatypes::CreateStereoChannelLayout(), nullptr, &mSequence));
     context->ReleaseConstructor();
     mOutput.Init(2, inBlockFrames);
 }

@@ -38,17 +38,27 @@ InterfaceRef<IAudioPanProcessor> MakePassThrough(const InterfaceRef<IAudioRender
 /// So many of the 1024 pieces of media that all benchmarks share.
 std::span<const InterfaceRef<Media>> GetMedia(std::size_t inCount, std::size_t inFirst = 0);
 
-/// Whether the tracks read ahead, as if to make up for latency: each item by 10 to 49 frames, and each track
-/// in the group by 20 to 51. They differ from track to track, so that a loop cuts the tracks' pulls at other
-/// frames.
-enum class Offsets { kNone, kVaried };
+/// Whether the tracks read ahead, as if to make up for latency. They differ from track to track, so that a
+/// loop cuts the tracks' pulls at other frames.
+enum class Offsets {
+    kNone,
+    kVaried, ///< each item by 10 to 49 frames, and each track in the group by 20 to 51
+    kLong,   ///< each track in the group by 0 to 2048 frames, spread evenly
+};
+
+struct SessionShape {
+    unsigned mClipsPerTrack = 1;
+    Offsets mOffsets = Offsets::kNone;
+    unsigned mBuses
+        = 0; ///< each track sends at 0.5 to one of so many buses, in turn, and they feed the master
+};
 
 /// A realtime sequence with a stereo track for each piece of media: source, item, a fader at 0.7 and a
 /// balance at 0.4, into one master. Each track repeats its media as so many clips, from time zero on.
 class MixSession {
 public:
     MixSession(std::span<const InterfaceRef<Media>> inMedia, unsigned inBlockFrames,
-        unsigned inClipsPerTrack = 1, Offsets inOffsets = Offsets::kNone);
+        const SessionShape& inShape = {});
 
     void Pull(std::int64_t inFrame)
     {

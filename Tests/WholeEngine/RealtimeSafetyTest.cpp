@@ -83,19 +83,23 @@ Generator MakeSequence(Host& ioHost, const Unknown& inKey)
     return ioHost.Group({{track, {4, 70}, 9}, {bus, {3}}, {ioHost.Bus({track, bus})}}, 2, inKey);
 }
 
-/// At the top, where the loop is, offsets of tracks and of items push frames out of it at many points.
+/// At the top, where the loop is, offsets of tracks and of items push frames out of it at many points. A bus
+/// with an offset and automation of its own takes the parts of what a track sends it.
 Generator MakeEverything(Host& ioHost)
 {
     const auto key = Brel::MakeRef<Key>();
+    const auto sendKey = Brel::MakeRef<Key>();
     const Generator nested = ioHost.ClipTrack(
-        ioHost.RealtimeItem(ioHost.Nested([&] { return MakeSequence(ioHost, key); }), {.mOffset = 30}));
+        ioHost.RealtimeItem(ioHost.Nested([&] { return MakeSequence(ioHost, key); }), {.mOffset = 30}),
+        {.mProcessors = {ioHost.Send(sendKey, {Moving(1, 2)}), ioHost.Fader({Moving(1, 0)})}});
     const Generator cloned = ioHost.ClipTrack(
         ioHost.RealtimeItem(ioHost.Nested([&] { return ioHost.GroupAgain(key); }), {.mOffset = 11}));
     const Generator live = ioHost.Below([&] { return MakeSequence(ioHost, nullptr); });
     const Generator panned = ioHost.Bus(MakePannedItems(ioHost),
         {.mPanner = ioHost.Pan(kPanProcessorType_16ChannelToMono), .mNumChannels = 32});
-    return ioHost.Group({{nested, {0}, 45}, {cloned, {0}, 20}, {panned, {0}, 3},
-        {ioHost.Bus({nested, cloned, panned, live})}});
+    const Generator bus = ioHost.Bus({sendKey}, {.mProcessors = {ioHost.Fader({Moving(2, 1)})}});
+    return ioHost.Group({{nested, {0, 0}, 45}, {cloned, {0}, 20}, {panned, {0}, 3}, {bus, {0}, 7},
+        {ioHost.Bus({nested, cloned, panned, live, bus})}});
 }
 
 /// Plays there and back in blocks of these sizes, over and over, and tells whether anything was heard.

@@ -92,10 +92,13 @@ void AudioSendRenderer::Pan(const AudioBuffer& inSignal, AudioBuffer& outRun)
     }
 }
 
-void AudioSendRenderer::AddCachedAudio(AudioBuffer& ioBuffer)
+void AudioSendRenderer::AddCachedPart(AudioBuffer& ioBuffer, unsigned inOffset)
 {
-    if (mBuffer.GetBufferSize() > 0 && !mBuffer.IsZero()) {
-        MixAvailableFrames(mBuffer, ioBuffer);
+    if (mBuffer.GetBufferSize() > inOffset && !mBuffer.IsZero()) {
+        if (inOffset == 0)
+            MixAvailableFrames(mBuffer, ioBuffer);
+        else
+            MixAvailableFrames(AudioSubBuffer(mBuffer.GetNumChannels(), mBuffer, inOffset), ioBuffer);
         ioBuffer.NoLongerZero();
     }
     // The frames stay for any other bus, until the next run overwrites them.

@@ -29,8 +29,11 @@ public:
     bool IsStateful() override { return mPanner.Get() && mPanner->IsStateful(); }
     void ProcessAudioData(AudioBuffer& ioBuffer) override;
     void RenderToCache(unsigned, const TickTime&, bool) override {}
-    void AddCachedAudio(AudioBuffer& ioBuffer) override;
+    void AddCachedAudio(AudioBuffer& ioBuffer) override { AddCachedPart(ioBuffer, 0); }
     void UpdateParameterValues(TickTime inTime) override;
+
+    /// Adds the runs from the frame `inOffset` of the cycle on, over the frames that both have.
+    void AddCachedPart(AudioBuffer& ioBuffer, unsigned inOffset);
 
     /// Forgets the last pull, whether or not a bus took it.
     void StartCycle();

@@ -224,9 +224,8 @@ void AudioClipTrackRenderer::NotifyRecordComplete(std::uint64_t inValue)
     }
 }
 
-void AudioClipTrackRenderer::GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse)
+void AudioClipTrackRenderer::RenderPart(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse)
 {
-    mChain.StartSendCycles();
     if (HasNoClips())
         return outBuffer.Zero();
     const PrefetchScope prefetchScope(*this);
@@ -237,9 +236,10 @@ void AudioClipTrackRenderer::GetAudio(const TickTime& inStart, AudioBuffer& outB
     if (!RenderItems(inStart, pass.GetSignal(), inReverse))
         return outBuffer.Zero();
 
-    auto clock
-        = ParameterClock::ForBlock(inStart, outBuffer.GetBufferSize(), GetFrameRate(), inReverse, mGrid);
-    RunChain(pass, clock, inReverse, [&](unsigned inFrames) {
+    const auto clockOf = [&](TickTime inFrom, unsigned inFrames) {
+        return ParameterClock::ForBlock(inFrom, inFrames, GetFrameRate(), inReverse, mGrid);
+    };
+    RunChainInSteps(pass, inStart, inReverse, clockOf, [&](unsigned inFrames) {
         pass.Run(inFrames, [&](std::size_t inSend, AudioBuffer& ioSignal) -> AudioBuffer& {
             return GetProcessDelay(inSend).Process(ioSignal);
         });

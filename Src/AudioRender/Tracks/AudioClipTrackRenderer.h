@@ -27,11 +27,11 @@ public:
     bool IsStateful() override;
     void Preroll() override;
     void Prefetch(const PrefetchRange& inRange, bool inSynchronous) override;
-    void GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse) override;
     void CollectLiveParameters(LiveAudioParameterMap& ioParameters) override;
     void NotifyRecordComplete(std::uint64_t inValue) override;
 
 private:
+    void RenderPart(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse) override;
     bool HasNoClips() const;
 
     /// False if the block reaches past the last item.

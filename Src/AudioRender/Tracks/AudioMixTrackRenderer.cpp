@@ -16,6 +16,7 @@ Result AudioMixTrackRenderer::Init(const InterfaceRef<IAudioRenderContext>& inCo
     const Result result = AudioTrackMixin::Init(inContext, inRate, inInputs);
     mChain.GetPanner().Require();
     mInput = inInput;
+    mPartInput = Brel::Find<IBlockPartInput>(mInput);
     InitCache(mChain.GetPanner().GetPanProcessorChannelCount());
     mScratch = ReserveTempBuffer(std::max(GetNumChannels(), GetNumSignalChannels()), GetMaxBufferSize(),
         kAudioMixTrackRendererBufferName);
@@ -25,6 +26,7 @@ Result AudioMixTrackRenderer::Init(const InterfaceRef<IAudioRenderContext>& inCo
 void AudioMixTrackRenderer::CopyFrom(const AudioMixTrackRenderer& inOther)
 {
     mInput = inOther.mInput->Clone();
+    mPartInput = Brel::Find<IBlockPartInput>(mInput);
     CopyStages(inOther);
     mScratch = inOther.mScratch;
 }
@@ -40,25 +42,26 @@ void AudioMixTrackRenderer::Prefetch(const PrefetchRange& inRange, bool inSynchr
     mInput->Prefetch(inRange, inSynchronous);
 }
 
-void AudioMixTrackRenderer::GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse)
+void AudioMixTrackRenderer::RenderPart(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse)
 {
-    mChain.StartSendCycles();
     if (!AcceptsPull(outBuffer))
         return;
 
     ChainPass pass(mChain, GetNumSignalChannels(), mScratch, outBuffer);
-    if (!IsMuted())
+    if (!IsMuted() && mPartInput)
+        mPartInput->GetPart(inStart, pass.GetSignal(), inReverse, GetPart());
+    else if (!IsMuted())
         mInput->GetAudio(inStart, pass.GetSignal(), inReverse);
 
     // The clock runs forwards in a reversed block too, and the sends go without their delays.
-    ParameterClock clock{inStart, GetFrameRate()};
-    RunChain(pass, clock, inReverse, [&](unsigned inFrames) { pass.Run(inFrames); });
+    const auto clockOf = [&](TickTime inFrom, unsigned) { return ParameterClock{inFrom, GetFrameRate()}; };
+    RunChainInSteps(pass, inStart, inReverse, clockOf, [&](unsigned inFrames) { pass.Run(inFrames); });
     DelayAndMute(outBuffer);
 }
 
-void AudioMixTrackRenderer::AddCachedAudio(AudioBuffer& ioBuffer)
+void AudioMixTrackRenderer::AddCachedPart(AudioBuffer& ioBuffer, unsigned inOffset)
 {
-    AudioTrackMixin::AddCachedAudio(ioBuffer);
+    AudioTrackMixin::AddCachedPart(ioBuffer, inOffset);
     if (!HasSilentCache())
         ioBuffer.NoLongerZero();
 }

@@ -17,14 +17,16 @@ public:
     bool IsStateful() override { return mInput->IsStateful() || HasStatefulStage(); }
     void Preroll() override {} // the tracks that feed it are pre-rolled by their group
     void Prefetch(const PrefetchRange& inRange, bool inSynchronous) override;
-    void GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse) override;
-    void AddCachedAudio(AudioBuffer& ioBuffer) override;
+    void AddCachedPart(AudioBuffer& ioBuffer, unsigned inOffset) override;
 
 private:
+    void RenderPart(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse) override;
+
     /// The channels that the processors see.
     unsigned GetNumSignalChannels();
 
     InterfaceRef<IAudioGenerator> mInput;
+    IBlockPartInput* mPartInput = nullptr; ///< the input, if it can add a part of a block
     TempBufferSlot mScratch = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "AudioRender/Context/LoopWrap.h"
 #include "AudioRender/Parameters/ParameterOwnerMixin.h"
 #include "AudioRender/Sources/SilentRenderer.h"
+#include "AudioRender/Tracks/AudioTrackMixin.h"
 #include "AudioRender/Tracks/CompensatingDelayOwnerMixin.h"
 
 #include <Cantrix/NestableSequenceLimit.h>
@@ -12,29 +13,6 @@
 #include <span>
 
 namespace Cx {
-
-namespace {
-
-/// Lets the tracks pass the host's pending ranges on in the first part of a pull, and in no other.
-class PendingForOnePart {
-public:
-    explicit PendingForOnePart(Prefetcher& ioPrefetcher)
-        : mPending(ioPrefetcher.mPending)
-        , mWasPending(mPending)
-    {
-    }
-    PendingForOnePart(const PendingForOnePart&) = delete;
-    PendingForOnePart& operator=(const PendingForOnePart&) = delete;
-    ~PendingForOnePart() { mPending = mWasPending; }
-
-    void EndPart() { mPending = false; }
-
-private:
-    bool& mPending;
-    const bool mWasPending;
-};
-
-} // namespace
 
 Result AudioTrackGroupRenderer::Create(const InterfaceRef<IAudioRenderContext>& inContext, FrameRate inRate,
     const AudioGeneratorList& inTracks, const TrackGroupDelays& inDelays,
@@ -83,6 +61,7 @@ Result AudioTrackGroupRenderer::Init(const InterfaceRef<IAudioRenderContext>& in
     if (Failed(result))
         return result;
 
+    mSteps.reserve(GetMaxBufferSize());
     for (std::size_t i = 0; i < inTracks.size(); ++i) {
         AddTrack(inTracks[i], i < inOffsets.size() ? inOffsets[i] : kTime_Zero);
         if (auto* delayOwner = Brel::Find<CompensatingDelayOwnerMixin>(inTracks[i]))
@@ -94,13 +73,15 @@ Result AudioTrackGroupRenderer::Init(const InterfaceRef<IAudioRenderContext>& in
 void AudioTrackGroupRenderer::CopyFrom(const AudioTrackGroupRenderer& inOther)
 {
     FixedLayoutGeneratorMixin::CopyFrom(inOther);
+    mSteps.reserve(GetMaxBufferSize());
     for (const Track& track : inOther.mTracks)
         AddTrack(track.mGenerator->Clone(), track.mOffset);
 }
 
 void AudioTrackGroupRenderer::AddTrack(const InterfaceRef<IAudioGenerator>& inTrack, TickTime inOffset)
 {
-    mTracks.push_back({inTrack, InterfaceRef<ICachedAudioGenerator>(inTrack), inOffset});
+    mTracks.push_back({inTrack, InterfaceRef<ICachedAudioGenerator>(inTrack),
+        Brel::Find<AudioTrackMixin>(inTrack), inOffset});
 }
 
 bool AudioTrackGroupRenderer::IsStateful()
@@ -133,6 +114,23 @@ void AudioTrackGroupRenderer::Prefetch(const PrefetchRange& inRange, bool inSync
     }
 }
 
+template <class Tracks, class WrapOf>
+std::span<const unsigned> AudioTrackGroupRenderer::FindSteps(
+    TickTime inStart, unsigned inFrames, Tracks&& inTracks, WrapOf inWrapOf)
+{
+    // Most pulls have none, and the others a few.
+    mSteps.clear();
+    for (const Track& track : inTracks) {
+        const LoopWrap wrap = inWrapOf(track);
+        for (unsigned cut = 0; (cut = wrap.GetNextCut(inStart, cut, inFrames)) < inFrames;) {
+            const auto place = std::ranges::lower_bound(mSteps, cut);
+            if ((place == mSteps.end() || *place != cut) && mSteps.size() < mSteps.capacity())
+                mSteps.insert(place, cut);
+        }
+    }
+    return mSteps;
+}
+
 void AudioTrackGroupRenderer::GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse)
 {
     outBuffer.Zero();
@@ -140,27 +138,32 @@ void AudioTrackGroupRenderer::GetAudio(const TickTime& inStart, AudioBuffer& out
         return;
 
     // The loop is in the time of the top sequence. The last track's time is never wrapped. Where another
-    // track's is, every track renders each part in turn, so that the inlets find the caches of that part.
+    // track's is, that track renders its block in parts, cut where its own shift changes, and every track
+    // steps its automation wherever any of them is cut.
     const auto cached = std::span(mTracks).first(mTracks.size() - 1);
-    Prefetcher& loop = GetPrefetcher();
+    const Prefetcher& loop = GetPrefetcher();
     const bool wraps = GetIteration() == 0 && loop.mLoopActive;
-    PendingForOnePart pending(loop);
     const auto wrapOf = [&](const Track& inTrack) {
         const TickTime shift = OffsetInPlayOrder(inTrack.mOffset, inReverse);
         return wraps ? LoopWrap(loop, shift, GetFrameRate()) : LoopWrap(shift);
     };
-    RenderInParts(inStart, outBuffer, inReverse, GetFrameRate(),
-        cached.first(wraps ? cached.size() : 0) | std::views::transform(wrapOf),
-        [&](TickTime inPartStart, AudioBuffer& ioPart) {
-            for (const Track& track : cached) {
-                const TickTime time = inPartStart + wrapOf(track).GetShiftAt(inPartStart);
-                track.mCached->RenderToCache(ioPart.GetBufferSize(), time, inReverse);
-            }
-            const Track& last = mTracks.back();
-            last.mGenerator->GetAudio(
-                inPartStart + OffsetInPlayOrder(last.mOffset, inReverse), ioPart, inReverse);
-            pending.EndPart();
-        });
+    const unsigned frames = outBuffer.GetBufferSize();
+    const auto steps = FindSteps(inStart, frames, cached.first(wraps ? cached.size() : 0), wrapOf);
+
+    // A pull that no track cuts is rendered whole by every track, as are all pulls away from the loop points.
+    for (const Track& track : cached) {
+        const LoopWrap wrap = wrapOf(track);
+        if (track.mTrack && !steps.empty())
+            track.mTrack->RenderBlockToCache(frames, inStart, inReverse, wrap, steps);
+        else
+            track.mCached->RenderToCache(frames, inStart + wrap.GetShiftAt(inStart), inReverse);
+    }
+    const Track& last = mTracks.back();
+    const LoopWrap wrap(OffsetInPlayOrder(last.mOffset, inReverse));
+    if (last.mTrack && !steps.empty())
+        last.mTrack->RenderBlock(inStart, outBuffer, inReverse, wrap, steps);
+    else
+        last.mGenerator->GetAudio(inStart + wrap.GetShiftAt(inStart), outBuffer, inReverse);
 }
 
 void AudioTrackGroupRenderer::CollectLiveParameters(LiveAudioParameterMap& ioParameters)

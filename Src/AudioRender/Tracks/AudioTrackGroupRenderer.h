@@ -6,7 +6,11 @@
 #include <Cantrix/IAudioRecordCompletion.h>
 #include <Cantrix/ILiveAudioParameterOwner.h>
 
+#include <span>
+
 namespace Cx {
+
+class AudioTrackMixin;
 
 /// A sequence. Every track but the last renders into its cache, where the inlets of later tracks find it;
 /// the last one renders the output.
@@ -41,12 +45,20 @@ private:
     struct Track {
         InterfaceRef<IAudioGenerator> mGenerator;
         InterfaceRef<ICachedAudioGenerator> mCached; ///< the same object; the last track need not be one
+        AudioTrackMixin* mTrack;                     ///< the same object, if it renders in parts
         TickTime mOffset;
     };
 
     void AddTrack(const InterfaceRef<IAudioGenerator>& inTrack, TickTime inOffset);
 
+    /// The frames of a pull of `inFrames` from `inStart` at which the shift of any of `inTracks` changes, in
+    /// time order. They are where every track steps its automation.
+    template <class Tracks, class WrapOf>
+    std::span<const unsigned> FindSteps(
+        TickTime inStart, unsigned inFrames, Tracks&& inTracks, WrapOf inWrapOf);
+
     std::vector<Track> mTracks;
+    std::vector<unsigned> mSteps; ///< of the current pull; it holds a block's frames
 };
 
 } // namespace Cx

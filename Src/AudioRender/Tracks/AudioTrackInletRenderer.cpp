@@ -60,7 +60,8 @@ void AudioTrackInletRenderer::Prefetch(const PrefetchRange& inRange, bool inSync
     }
 }
 
-void AudioTrackInletRenderer::GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse)
+void AudioTrackInletRenderer::GetPart(
+    const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse, BlockPart inPart)
 {
     if (!AcceptsBlock(outBuffer))
         return;
@@ -68,8 +69,10 @@ void AudioTrackInletRenderer::GetAudio(const TickTime& inStart, AudioBuffer& out
 
     for (Input& input : mInputs) {
         if (input.mCached) {
-            if (input.HasNewAudio())
-                input.mCached->AddCachedAudio(outBuffer);
+            if (inPart.mStartsBlock)
+                input.mIsNew = input.HasNewAudio();
+            if (input.mIsNew)
+                input.AddPart(outBuffer, inPart.mOffset);
         } else {
             const StackAudioBufferLease scratch(*mScratch, outBuffer.GetBufferSize());
             input.mGenerator->GetAudio(inStart, scratch.GetBuffer(), inReverse);

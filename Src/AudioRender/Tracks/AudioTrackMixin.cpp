@@ -4,6 +4,29 @@
 
 namespace Cx {
 
+namespace {
+
+/// Lets a track pass the host's pending ranges on in the first part of a block, and in no other.
+class PendingForOnePart {
+public:
+    explicit PendingForOnePart(Prefetcher& ioPrefetcher)
+        : mPending(ioPrefetcher.mPending)
+        , mWasPending(mPending)
+    {
+    }
+    PendingForOnePart(const PendingForOnePart&) = delete;
+    PendingForOnePart& operator=(const PendingForOnePart&) = delete;
+    ~PendingForOnePart() { mPending = mWasPending; }
+
+    void EndPart() { mPending = false; }
+
+private:
+    bool& mPending;
+    const bool mWasPending;
+};
+
+} // namespace
+
 Result AudioTrackMixin::Init(
     const InterfaceRef<IAudioRenderContext>& inContext, FrameRate inRate, const AudioTrackInputs& inInputs)
 {
@@ -47,7 +70,52 @@ unsigned AudioTrackMixin::GetNumOutputChannels()
     return mChain.GetPanner().Get() ? mChain.GetPanner().GetNumOutputChannels() : GetNumChannels();
 }
 
+void AudioTrackMixin::GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse)
+{
+    mChain.StartSendCycles();
+    RenderPart(inStart, outBuffer, inReverse);
+}
+
 void AudioTrackMixin::RenderToCache(unsigned inFrames, const TickTime& inStart, bool inReverse)
+{
+    RenderIntoCache(inFrames, [&] { GetAudio(inStart, mCache, inReverse); });
+}
+
+void AudioTrackMixin::RenderBlock(TickTime inStart, AudioBuffer& outBuffer, bool inReverse,
+    const LoopWrap& inWrap, std::span<const unsigned> inSteps)
+{
+    mChain.StartSendCycles();
+    struct Reset {
+        PartInBlock& mPart;
+        ~Reset() { mPart = {}; }
+    } reset{mPartInBlock};
+
+    const unsigned frames = outBuffer.GetBufferSize();
+    const FrameRate rate = GetFrameRate();
+    if (inWrap.GetNextCut(inStart, 0, frames) == frames) [[likely]] {
+        mPartInBlock.mSteps = inSteps;
+        return RenderPart(inStart + inWrap.GetShiftAt(inStart), outBuffer, inReverse);
+    }
+    PendingForOnePart pending(GetPrefetcher());
+    bool startsBlock = true;
+    RenderInParts(inStart, outBuffer, inReverse, rate, std::span(&inWrap, 1),
+        [&](TickTime inPartStart, AudioBuffer& ioPart) {
+            const auto first = static_cast<unsigned>((inPartStart - inStart).ToFrame64(rate));
+            const unsigned offset = inReverse ? frames - first - ioPart.GetBufferSize() : first;
+            mPartInBlock = {{offset, std::exchange(startsBlock, false)}, first, inSteps};
+            RenderPart(inPartStart + inWrap.GetShiftAt(inPartStart), ioPart, inReverse);
+            pending.EndPart();
+        });
+}
+
+void AudioTrackMixin::RenderBlockToCache(unsigned inFrames, TickTime inStart, bool inReverse,
+    const LoopWrap& inWrap, std::span<const unsigned> inSteps)
+{
+    RenderIntoCache(inFrames, [&] { RenderBlock(inStart, mCache, inReverse, inWrap, inSteps); });
+}
+
+template <class Render>
+void AudioTrackMixin::RenderIntoCache(unsigned inFrames, Render inRender)
 {
     if (!KELO_EXPECTS(inFrames <= mCache.GetAllocatedSize())) {
         mChain.StartSendCycles();
@@ -55,7 +123,7 @@ void AudioTrackMixin::RenderToCache(unsigned inFrames, const TickTime& inStart, 
     }
     mCache.SetUseSize(inFrames);
     try {
-        GetAudio(inStart, mCache, inReverse);
+        inRender();
     } catch (...) {
         // Whatever threw may have written samples and not yet cleared their flags.
         mCache.NoLongerZero();
@@ -64,10 +132,14 @@ void AudioTrackMixin::RenderToCache(unsigned inFrames, const TickTime& inStart, 
     }
 }
 
-void AudioTrackMixin::AddCachedAudio(AudioBuffer& ioBuffer)
+void AudioTrackMixin::AddCachedPart(AudioBuffer& ioBuffer, unsigned inOffset)
 {
-    if (!HasSilentCache())
-        MixAvailableFrames(mCache, ioBuffer);
+    if (HasSilentCache() || inOffset >= mCache.GetBufferSize())
+        return;
+    if (inOffset == 0)
+        return MixAvailableFrames(mCache, ioBuffer);
+    AudioSubBuffer part(mCache.GetNumChannels(), mCache, inOffset);
+    MixAvailableFrames(part, ioBuffer);
 }
 
 void AudioTrackMixin::CollectLiveParameters(LiveAudioParameterMap& ioParameters)

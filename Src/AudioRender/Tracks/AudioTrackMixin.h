@@ -1,7 +1,9 @@
 #pragma once
 
 #include "AudioRender/Context/FixedLayoutGeneratorMixin.h"
+#include "AudioRender/Context/LoopWrap.h"
 #include "AudioRender/Processors/ChainPass.h"
+#include "AudioRender/Tracks/BlockPart.h"
 #include "AudioRender/Tracks/CompensatingDelayOwnerMixin.h"
 
 namespace Cx {
@@ -22,10 +24,26 @@ class AudioTrackMixin
     : public Brel::Extends<FixedLayoutGeneratorMixin, ICachedAudioGenerator, ILiveAudioParameterOwner,
           CompensatingDelayOwnerMixin> {
 public:
+    static constexpr Brel::InterfaceID kInterfaceID{"3f1d7a52-8c0b-4e6a-b9d4-2a7e5c61f083"};
+
     unsigned GetNumOutputChannels() final;
+    void GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse) final;
     void RenderToCache(unsigned inFrames, const TickTime& inStart, bool inReverse) final;
-    void AddCachedAudio(AudioBuffer& ioBuffer) override;
+    void AddCachedAudio(AudioBuffer& ioBuffer) final { AddCachedPart(ioBuffer, 0); }
     void CollectLiveParameters(LiveAudioParameterMap& ioParameters) override;
+
+    /// Renders a block of its group from the group's time `inStart`, with one send cycle: in parts, cut
+    /// wherever `inWrap` changes the track's shift, each read at its shift. Its automation steps at each of
+    /// `inSteps` as well, as it would in a pull that started there (see `ForEachStep`).
+    void RenderBlock(TickTime inStart, AudioBuffer& outBuffer, bool inReverse, const LoopWrap& inWrap,
+        std::span<const unsigned> inSteps);
+
+    /// `RenderBlock` into the cache, over `inFrames`.
+    void RenderBlockToCache(unsigned inFrames, TickTime inStart, bool inReverse, const LoopWrap& inWrap,
+        std::span<const unsigned> inSteps);
+
+    /// Adds what was last rendered from the frame `inOffset` of the cache on, over the frames that both have.
+    virtual void AddCachedPart(AudioBuffer& ioBuffer, unsigned inOffset);
 
 protected:
     Result Init(const InterfaceRef<IAudioRenderContext>& inContext, FrameRate inRate,
@@ -50,26 +68,52 @@ protected:
         return ChainPass::AcceptsOutput(mChain, outBuffer) && AcceptsBlock(outBuffer);
     }
 
-    /// Runs the chain over a block, whole if no parameter changes in it and otherwise on the grid.
-    /// `inRun(frames)` processes the next so many.
+    /// Renders a part of a block, or a whole pull, into `outBuffer`, within the send cycle that has started.
+    virtual void RenderPart(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse) = 0;
+
+    /// Where the part that is being rendered lies in its block; the whole block outside `RenderBlock`.
+    BlockPart GetPart() const { return mPartInBlock.mPart; }
+
+    /// Runs the chain over a part whose own time starts at `inStart`, as pulls from each of its steps would
+    /// (see `ForEachStep`), or at once if its automation holds still over the part. `inClockOf(start, frames)`
+    /// gives the clock of such a pull, and `inRun(frames)` processes the next so many.
+    template <class ClockOf, class Run>
+    void RunChainInSteps(
+        const ChainPass& inPass, TickTime inStart, bool inReverse, ClockOf inClockOf, Run inRun)
+    {
+        const unsigned frames = inPass.GetFramesLeft();
+        const PartInBlock& part = mPartInBlock;
+        if (part.mSteps.empty() || (!inReverse && mChain.IsSteady(inClockOf(inStart, frames), frames)))
+            return RunChain(inPass, inClockOf(inStart, frames), frames, inReverse, inRun);
+        Cx::ForEachStep(part.mSteps, part.mFirst, inStart, frames, inReverse, GetFrameRate(),
+            [&](TickTime inStep, unsigned inFrames) {
+                RunChain(inPass, inClockOf(inStep, inFrames), inFrames, inReverse, inRun);
+            });
+    }
+
+    /// Runs the chain over the next `inFrames` of a pass, as over a pull whose clock starts as `inClock`:
+    /// whole if no parameter changes in them, and otherwise on the grid.
     template <class Run>
-    void RunChain(const ChainPass& inPass, ParameterClock& ioClock, bool inReverse, Run inRun)
+    void RunChain(
+        const ChainPass& inPass, ParameterClock inClock, unsigned inFrames, bool inReverse, Run inRun)
     {
         if (!inPass.HasWork())
             return;
-        if (mGrid.GetInterval() == 0 || (!inReverse && mChain.IsSteady(ioClock, inPass.GetFramesLeft()))) {
-            UpdateParameters(ioClock.mTime);
-            inRun(inPass.GetFramesLeft());
+        if (mGrid.GetInterval() == 0 || (!inReverse && mChain.IsSteady(inClock, inFrames))) {
+            UpdateParameters(inClock.mTime);
+            inRun(inFrames);
             return mGrid.Restart();
         }
         // The clock waits for the block's first update, even if an interval left over from the last block
         // puts that some frames in.
-        while (inPass.GetFramesLeft() > 0) {
+        for (unsigned left = inFrames; left > 0;) {
             if (mGrid.GetPhase() == 0) {
-                UpdateParameters(ioClock.mTime);
-                ioClock.Advance(mGrid.GetInterval());
+                UpdateParameters(inClock.mTime);
+                inClock.Advance(mGrid.GetInterval());
             }
-            inRun(mGrid.TakeRun(inPass.GetFramesLeft()));
+            const unsigned frames = mGrid.TakeRun(left);
+            inRun(frames);
+            left -= frames;
         }
     }
 
@@ -91,8 +135,20 @@ private:
         mChain.UpdatePanner(inTime);
     }
 
+    /// Renders into the cache over `inFrames`, or silences it if they do not fit.
+    template <class Render>
+    void RenderIntoCache(unsigned inFrames, Render inRender);
+
+    /// The part of `RenderBlock` that is being rendered.
+    struct PartInBlock {
+        BlockPart mPart;
+        unsigned mFirst = 0; ///< its first frame, counted in time order from the block's start
+        std::span<const unsigned> mSteps;
+    };
+
     SharedValue mMute;
     AudioBuffer mCache{SampleLoops::kCacheLineAlignment};
+    PartInBlock mPartInBlock;
 };
 
 } // namespace Cx

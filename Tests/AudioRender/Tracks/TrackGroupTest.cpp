@@ -1,6 +1,8 @@
 #include "Support/ContractRecorder.h"
 #include "Support/Host.h"
 
+#include <cmath>
+
 namespace Cx::Testing {
 namespace {
 
@@ -26,7 +28,8 @@ TEST(TrackGroup, SumsTracksBusesAndPlainGenerators)
 
 TEST(TrackGroup, ShiftsItsTracksAndWrapsAllButTheLastAtTheTopLoop)
 {
-    // Track 0 is cached and read 5 frames ahead, or behind in reverse; the last is read 7 frames so.
+    // Track 0 is cached and read 5 frames ahead, or behind in reverse; the last is read 7 frames so. Only the
+    // track whose read wraps is cut: the last renders the pull once.
     struct Case {
         const char* mWhat;
         bool mNested, mReverse;
@@ -34,13 +37,12 @@ TEST(TrackGroup, ShiftsItsTracksAndWrapsAllButTheLastAtTheTopLoop)
         Spans mReads;
     };
     const Case cases[] = {
-        {"ahead, out past the end for the last frames", false, false, 194,
-            {{199, 1}, {201, 1}, {100, 3}, {202, 3}}},
+        {"ahead, out past the end for the last frames", false, false, 194, {{199, 1}, {100, 3}, {201, 4}}},
         {"ahead, out past the end", false, false, 195, {{100, 4}, {202, 4}}},
         {"ahead, outside the loop", false, false, 400, {{405, 4}, {407, 4}}},
         {"behind, outside the loop", false, true, 96, {{91, 4}, {89, 4}}},
         {"behind, out before the start", false, true, 100, {{195, 4}, {93, 4}}},
-        {"behind, out for the first frames", false, true, 103, {{100, 2}, {98, 2}, {198, 2}, {96, 2}}},
+        {"behind, out for the first frames", false, true, 103, {{100, 2}, {198, 2}, {96, 4}}},
         {"nested", true, false, 195, {{200, 4}, {202, 4}}},
     };
     for (const Case& test : cases) {
@@ -276,19 +278,48 @@ TEST(LatencyCompensation, RunsOnWhileATrackIsMuted)
     EXPECT_TRUE(Holds(Pull(group, 16, 8), From(-4, Started(From(16)))));
 }
 
-/// How a host loops: it plays a lead-in up to the loop, and then so many passes of the loop's frames, those
-/// from its start on that lie before its end, cutting its pulls at the loop points. Gives what was played of
-/// the passes, in the order of play.
-std::vector<float> PlayLoop(const Generator& inGroup, TickTime inLoopStart, std::int64_t inFramesOfPass,
-    unsigned inLeadIn, int inPasses, unsigned inBlock, bool inReverse)
+/// Pulls `inFrames` from `inFrom` in the order of play, in blocks of `inBlock` that are also cut at the frames
+/// `inCuts`. Gives channel 0.
+std::vector<float> PlayCut(const Generator& inGroup, TickTime inFrom, std::int64_t inFrames, unsigned inBlock,
+    bool inReverse, const std::vector<std::int64_t>& inCuts)
 {
-    const auto frames = static_cast<unsigned>(inFramesOfPass);
-    const PullOptions options{.mReverse = inReverse, .mBlocks = {inBlock}};
-    Pull(inGroup, inLoopStart.AddFrames(inReverse ? frames : -std::int64_t{inLeadIn}, kRate), inLeadIn,
-        options);
+    // Counted in frames from `inFrom`.
+    std::vector<std::int64_t> edges{0, inFrames};
+    for (std::int64_t edge = inBlock; edge < inFrames; edge += inBlock)
+        edges.push_back(inReverse ? inFrames - edge : edge);
+    for (const std::int64_t cut : inCuts) {
+        if (const std::int64_t edge = cut - ToFrame(inFrom); 0 < edge && edge < inFrames)
+            edges.push_back(edge);
+    }
+    std::ranges::sort(edges);
+    edges.erase(std::ranges::unique(edges).begin(), edges.end());
+    if (inReverse)
+        std::ranges::reverse(edges);
+
+    std::vector<float> played;
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const std::int64_t start = std::min(edges[i], edges[i + 1]);
+        const auto frames = static_cast<unsigned>(std::max(edges[i], edges[i + 1]) - start);
+        const auto samples
+            = SamplesOf(Pull(inGroup, inFrom.AddFrames(start, kRate), frames, {.mReverse = inReverse}));
+        played.insert(played.end(), samples.begin(), samples.end());
+    }
+    return played;
+}
+
+/// How a host loops: it plays a lead-in up to the loop, and then so many passes of the loop's frames, those
+/// from its start on that lie before its end, cutting its pulls at the loop points, and at the frames `inCuts`
+/// if it likes. Gives what was played of the passes, in the order of play.
+std::vector<float> PlayLoop(const Generator& inGroup, TickTime inLoopStart, std::int64_t inFramesOfPass,
+    unsigned inLeadIn, int inPasses, unsigned inBlock, bool inReverse,
+    const std::vector<std::int64_t>& inCuts = {})
+{
+    const std::int64_t leadIn = inLeadIn;
+    PlayCut(inGroup, inLoopStart.AddFrames(inReverse ? inFramesOfPass : -leadIn, kRate), leadIn, inBlock,
+        inReverse, inCuts);
     std::vector<float> played;
     for (int pass = 0; pass < inPasses; ++pass) {
-        const auto samples = SamplesOf(Pull(inGroup, inLoopStart, frames, options));
+        const auto samples = PlayCut(inGroup, inLoopStart, inFramesOfPass, inBlock, inReverse, inCuts);
         played.insert(played.end(), samples.begin(), samples.end());
     }
     return played;
@@ -368,6 +399,69 @@ TEST(LatencyCompensation, OffsetsAreWrappedAtTheLoopFrameByFrame)
                     EXPECT_EQ(wrong, 0);
                 }
             }
+        }
+    }
+}
+
+TEST(LatencyCompensation, AutomationStepsAsIfTheHostCutItsPullsWhereAnOffsetWraps)
+{
+    // Two tracks with offsets send to a bus that has an offset of its own, and every stage has automation that
+    // moves all the time. Automation steps from where each pull starts, so the loop must sound as it does when
+    // the host itself cuts its pulls wherever any offset wraps.
+    constexpr std::int64_t kLoopStart = 300, kLoopEnd = 1000;
+    constexpr unsigned kLargest = 512;
+    const auto build = [](Host& ioHost, bool inReverse) {
+        ioHost.mPrefetcher = {.mRanges = {},
+            .mLoopStart = Frames(kLoopStart),
+            .mLoopEnd = Frames(kLoopEnd),
+            .mLoopActive = true,
+            .mLoopDirection = inReverse ? std::uint8_t{0} : Prefetcher::kLoopForwards};
+        int stage = 0;
+        const auto moving = [&] {
+            Keyframes keyframes;
+            for (std::int64_t frame = 0; frame < 1200; frame += 5)
+                keyframes[frame] = 0.6f + 0.3f * std::sin(0.02f * static_cast<float>(frame + 97 * stage));
+            ++stage;
+            return Automated(keyframes);
+        };
+        const auto late = [&](int inLatency) {
+            return ioHost.Filter(Brel::MakeRef<Effect>(1.0f, inLatency), {moving()});
+        };
+        const auto sendKey = Brel::MakeRef<Key>();
+        const auto track = [&](std::uint64_t inSeed, int inLatency) {
+            const Generator item = ioHost.RealtimeItem(
+                ioHost.Play(2, Noise(inSeed)), {.mEffects = {late(inLatency)}, .mOffset = inLatency});
+            return ioHost.ClipTrack({Place(item, -8000, 8000)},
+                {.mProcessors
+                    = {late(inLatency), ioHost.Send(sendKey, {moving()}), ioHost.Fader({moving()})}});
+        };
+        const Generator first = track(1, 30);
+        const Generator second = track(2, 13);
+        const Generator bus = ioHost.Bus({sendKey}, {.mProcessors = {late(21), ioHost.Fader({moving()})}});
+        const Generator master
+            = ioHost.Bus({first, second, bus}, {.mProcessors = {ioHost.Fader({moving()})}});
+        const Generator group
+            = ioHost.Group({{first, {0, 0}, 30}, {second, {0, 0}, 13}, {bus, {0}, 21}, {master}});
+        group->Preroll();
+        return group;
+    };
+    for (const bool reverse : {false, true}) {
+        // Where the reads of the offsets 30, 21 and 13 wrap.
+        const std::vector<std::int64_t> wraps
+            = reverse ? std::vector<std::int64_t>{313, 321, 330} : std::vector<std::int64_t>{970, 979, 987};
+        for (const unsigned block : {1u, 7u, 64u, 511u, kLargest}) {
+            SCOPED_TRACE(testing::Message() << "block " << block << (reverse ? ", in reverse" : ""));
+            Host host({.mMaxBlock = kLargest, .mStartFrame = kLoopStart});
+            Host cutByHost({.mMaxBlock = kLargest, .mStartFrame = kLoopStart});
+            const auto played = PlayLoop(
+                build(host, reverse), Frames(kLoopStart), kLoopEnd - kLoopStart, 60, 2, block, reverse);
+            const auto expected = PlayLoop(build(cutByHost, reverse), Frames(kLoopStart),
+                kLoopEnd - kLoopStart, 60, 2, block, reverse, wraps);
+            ASSERT_EQ(played.size(), expected.size());
+            int wrong = 0;
+            for (std::size_t i = 0; i < played.size(); ++i)
+                wrong += played[i] != expected[i];
+            EXPECT_EQ(wrong, 0);
         }
     }
 }
