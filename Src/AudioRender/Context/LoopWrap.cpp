@@ -62,6 +62,18 @@ std::int64_t LoopWrap::CountPassesAt(TickTime inTime) const
     return read < mFirstFrame ? (mFirstFrame - read + mFramesOfPass - 1) / mFramesOfPass : 0;
 }
 
+bool LoopWrap::MovesAnyOf(TickTime inStart, unsigned inFrames) const
+{
+    if (mFramesOfPass == 0)
+        return false;
+    if (mShift > kTime_Zero) {
+        const unsigned before = CountFramesBefore(mLoopEnd, inStart, inFrames, mRate);
+        return before > 0 && CountPassesAt(inStart.AddFrames(before - 1, mRate)) != 0;
+    }
+    const unsigned before = CountFramesBefore(mLoopStart, inStart, inFrames, mRate);
+    return before < inFrames && CountPassesAt(inStart.AddFrames(before, mRate)) != 0;
+}
+
 TickTime LoopWrap::GetEdgeOfRead(std::int64_t inFrame) const
 {
     // The earliest time that rounds to the frame, less the shift. Half a frame before it rounds away from zero,

@@ -87,6 +87,10 @@ public:
     /// The last such frame before `inEnd`, or 0.
     unsigned GetPreviousCut(TickTime inStart, unsigned inEnd, unsigned inFrames) const;
 
+    /// Whether any frame of a pull of `inFrames` from `inStart` is moved. Reads grow with the time, so the last
+    /// frame before the loop end tells for a shift ahead, and the first from the loop start on for one behind.
+    bool MovesAnyOf(TickTime inStart, unsigned inFrames) const;
+
 private:
     /// By how many passes the frame at `inTime` is moved, later in time if positive.
     std::int64_t CountPassesAt(TickTime inTime) const;

@@ -42,32 +42,34 @@ public:
         bool inReverse, FrameRate inRate)
         : mShift(OffsetInPlayOrder(inReach, inReverse))
         , mWrap(inLoop, mShift, inRate)
-        , mLooping(inLoop.mLoopActive)
         , mLoopStart(inLoop.mLoopStart)
         , mLoopEnd(inLoop.mLoopEnd)
         , mStart(inStart)
         , mFrames(inFrames)
         , mReverse(inReverse)
         , mRate(inRate)
-        , mMovesAny(mLooping
-              && (mWrap.GetShiftAt(mStart) != mShift || mWrap.GetNextCut(mStart, 0, mFrames) < mFrames))
+        , mMovesAny(mWrap.MovesAnyOf(mStart, mFrames))
     {
     }
 
-    /// Runs each item ahead over that part of what it is offered.
+    /// Straight play reaches the reads of the items within a reach ahead in the order of play.
+    void FindNear(const TrackItemList& inItems)
+    {
+        const TickTime end = mStart.AddFrames(mFrames, mRate);
+        mNear = mReverse ? inItems.GetItemsIn(mStart - GetReach(), end)
+                         : inItems.GetItemsIn(mStart, end + GetReach());
+    }
+
+    /// Runs each item ahead over that part of what it is offered: those near, and those inside the loop where
+    /// the pull's reads wrap to.
     void Run(const TrackItemList& inItems, AudioGeneratorMixin::RunAheadPart inPart) const
     {
-        // Straight play reaches the reads of the items within a reach ahead in the order of play, and the reads
-        // that the loop moves land inside it.
-        const TickTime end = mStart.AddFrames(mFrames, mRate);
-        const auto near = mReverse ? inItems.GetItemsIn(mStart - GetReach(), end)
-                                   : inItems.GetItemsIn(mStart, end + GetReach());
-        for (const TrackItemList::Item& item : near)
+        for (const TrackItemList::Item& item : mNear)
             Run(item, inPart);
         if (!MovesAny())
             return;
         for (const TrackItemList::Item& item : inItems.GetItemsIn(mLoopStart, mLoopEnd)) {
-            if (near.empty() || &item < &near.front() || &item > &near.back())
+            if (mNear.empty() || &item < &mNear.front() || &item > &mNear.back())
                 Run(item, inPart);
         }
     }
@@ -131,7 +133,6 @@ private:
 
     TickTime mShift;
     LoopWrap mWrap;
-    bool mLooping;
     TickTime mLoopStart;
     TickTime mLoopEnd;
     TickTime mStart;
@@ -139,6 +140,7 @@ private:
     bool mReverse;
     FrameRate mRate;
     bool mMovesAny;
+    std::span<const TrackItemList::Item> mNear;
 };
 
 } // namespace
@@ -260,8 +262,10 @@ bool AudioClipTrackRenderer::RenderItems(TickTime inStart, AudioBuffer& ioSignal
 
     // Items run ahead over the frames before those where they are heard in the order of play, then are heard,
     // then run ahead over the frames after.
-    if (plan)
+    if (plan) {
+        plan->FindNear(mItems);
         plan->Run(mItems, AudioGeneratorMixin::RunAheadPart::kBeforeHeard);
+    }
 
     // In reverse too the items are met in the order of time. Each stretch is turned to lie forwards, and then
     // the whole block is turned.
