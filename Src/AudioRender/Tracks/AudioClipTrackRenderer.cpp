@@ -105,7 +105,7 @@ private:
             }
         };
 
-        // Parts of one kind lie between the wrap's cuts and the window's edges; those offered join up.
+        // Between the wrap's cuts and the window's edges, frames are all offered or all not; offered runs join up.
         unsigned runFirst = mReverse ? mFrames : 0;
         if (!mReverse) {
             for (unsigned first = 0, end; first < mFrames; first = end) {
