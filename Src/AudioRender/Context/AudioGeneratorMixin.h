@@ -27,26 +27,6 @@ public:
     /// latency of effects needs to know when that is.
     virtual void PrerollUntil(TickTime /*inFirstHeard*/) { Preroll(); }
 
-    /// How far an item's reads reach, in the order of play, beyond the frames that it is pulled for: the
-    /// offset that it primes where play enters it or jumps. Zero for a generator that primes nothing.
-    virtual TickTime GetReach() { return kTime_Zero; }
-
-    /// Which frames of a pull an item runs ahead over: those before the first where it is heard in the order of
-    /// play, or those after the last. Where it is not heard at all, all are after.
-    enum class RunAheadPart { kBeforeHeard, kAfterHeard };
-
-    /// Runs an item ahead: pulls it over those of the frames [`inFirst`, `inEnd`) of a pull of `inFrames` from
-    /// `inStart`, in its own time, where it is not heard but which read where it is, in the order of play, and
-    /// discards what they give. A frame that it has rendered already, as `Preroll` does, is not rendered again.
-    /// Real-time safe.
-    virtual void RunAhead(TickTime /*inStart*/, unsigned /*inFrames*/, unsigned /*inFirst*/,
-        unsigned /*inEnd*/, bool /*inReverse*/, RunAheadPart /*inPart*/)
-    {
-    }
-
-    /// Tells an item that a fade plays it too, over `inHeard` in its own time, so that it runs ahead around that.
-    virtual void HearAlsoOver(const PrefetchRange& /*inHeard*/) {}
-
 protected:
     /// Passes the host's pending ranges to this generator's own `Prefetch`.
     void ReplayPendingPrefetches()

@@ -24,4 +24,13 @@ inline unsigned CountFramesBefore(TickTime inEdge, TickTime inStart, unsigned in
     return static_cast<unsigned>(CountFramesIn(distance.GetTicks(), inRate));
 }
 
+/// The earliest time that reads frame `inFrame`: a time reads the frame nearest to it, halves away from zero. Half
+/// a frame before a frame so belongs to it if the frame is positive, and to the one before if not.
+inline TickTime GetEdgeOfFrame(std::int64_t inFrame, FrameRate inRate)
+{
+    const std::int64_t length = inRate.GetTicksPerFrame();
+    const TickTime time = TickTime::FromFrames(inFrame, inRate) - TickTime(length / 2);
+    return inFrame <= 0 && length % 2 == 0 ? time + TickTime(1) : time;
+}
+
 } // namespace Cx

@@ -4,10 +4,10 @@
 
 namespace Cx {
 
-std::int64_t CountFramesOfPass(const Prefetcher& inLoop, FrameRate inRate)
+std::int64_t CountFramesOfPass(const LoopPoints& inLoop, FrameRate inRate)
 {
-    const std::int64_t ticks = (inLoop.mLoopEnd - inLoop.mLoopStart).GetTicks();
-    if (!inLoop.mLoopActive || ticks <= 0 || inRate.GetTicksPerFrame() <= 0)
+    const std::int64_t ticks = (inLoop.mEnd - inLoop.mStart).GetTicks();
+    if (!inLoop.mActive || ticks <= 0 || inRate.GetTicksPerFrame() <= 0)
         return 0;
     return CountFramesIn(ticks, inRate);
 }
@@ -35,15 +35,15 @@ std::optional<PrefetchRange> ReachOfWrap(
     return std::nullopt;
 }
 
-LoopWrap::LoopWrap(const Prefetcher& inLoop, TickTime inShift, FrameRate inRate)
+LoopWrap::LoopWrap(const LoopPoints& inLoop, TickTime inShift, FrameRate inRate)
     : mShift(inShift)
     , mRate(inRate)
-    , mLoopStart(inLoop.mLoopStart)
-    , mLoopEnd(inLoop.mLoopEnd)
+    , mLoopStart(inLoop.mStart)
+    , mLoopEnd(inLoop.mEnd)
     , mFramesOfPass(inShift == kTime_Zero ? 0 : CountFramesOfPass(inLoop, inRate))
 {
     if (mFramesOfPass != 0)
-        mFirstFrame = inLoop.mLoopStart.ToFrame64(inRate);
+        mFirstFrame = inLoop.mStart.ToFrame64(inRate);
 }
 
 std::int64_t LoopWrap::CountPassesAt(TickTime inTime) const
@@ -76,12 +76,7 @@ bool LoopWrap::MovesAnyOf(TickTime inStart, unsigned inFrames) const
 
 TickTime LoopWrap::GetEdgeOfRead(std::int64_t inFrame) const
 {
-    // The earliest time that rounds to the frame, less the shift. Half a frame before it rounds away from zero,
-    // so it belongs to the frame if that is positive, and to the one before if not.
-    const std::int64_t length = mRate.GetTicksPerFrame();
-    const bool hasHalf = length % 2 == 0;
-    const TickTime time = TickTime::FromFrames(inFrame, mRate) - TickTime(length / 2);
-    return (inFrame <= 0 && hasHalf ? time + TickTime(1) : time) - mShift;
+    return GetEdgeOfFrame(inFrame, mRate) - mShift;
 }
 
 unsigned LoopWrap::GetNextCut(TickTime inStart, unsigned inFrame, unsigned inFrames) const
@@ -128,6 +123,25 @@ unsigned LoopWrap::GetPreviousCut(TickTime inStart, unsigned inEnd, unsigned inF
         return 0;
     const unsigned start = CountFramesBefore(mLoopStart, inStart, inFrames, mRate);
     return reached > start ? reached : passes != 0 ? start : 0;
+}
+
+bool ReadAlike(const LoopWrap& inOneWrap, TickTime inOne, const LoopWrap& inOtherWrap, TickTime inOther,
+    unsigned inFrames, FrameRate inRate)
+{
+    const auto readOf = [&](const LoopWrap& inWrap, TickTime inStart, unsigned inFrame) {
+        const TickTime time = inStart.AddFrames(inFrame, inRate);
+        return (time + inWrap.GetShiftAt(time)).ToFrame64(inRate);
+    };
+    // Between the cuts of both, each read is one frame on from the last, but where a time passes zero.
+    for (unsigned first = 0, end; first < inFrames; first = end) {
+        end = std::min(
+            inOneWrap.GetNextCut(inOne, first, inFrames), inOtherWrap.GetNextCut(inOther, first, inFrames));
+        for (const unsigned frame : {first, end - 1}) {
+            if (readOf(inOneWrap, inOne, frame) != readOf(inOtherWrap, inOther, frame))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace Cx

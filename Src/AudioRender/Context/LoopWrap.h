@@ -23,10 +23,34 @@ inline PrefetchRange ReachOfOffset(const PrefetchRange& inRange, TickTime inOffs
     return {inRange.mStart - reach, inRange.mEnd + reach};
 }
 
+/// The host's loop, as a pull reads it. The way it plays is not among them: frame by frame, the wrap is the same
+/// whichever way the loop plays.
+struct LoopPoints {
+    LoopPoints() = default;
+    LoopPoints(const Prefetcher& inLoop) // NOLINT(google-explicit-constructor): a record is its loop points
+        : mStart(inLoop.mLoopStart)
+        , mEnd(inLoop.mLoopEnd)
+        , mActive(inLoop.mLoopActive)
+    {
+    }
+    LoopPoints(TickTime inStart, TickTime inEnd, bool inActive)
+        : mStart(inStart)
+        , mEnd(inEnd)
+        , mActive(inActive)
+    {
+    }
+
+    bool operator==(const LoopPoints&) const = default;
+
+    TickTime mStart;
+    TickTime mEnd;
+    bool mActive = false;
+};
+
 /// How many frames one pass of the host's loop holds: those whose times, from `mLoopStart` on, lie before
 /// `mLoopEnd`. The host restarts each pass at `mLoopStart`, so the pass after one ends at `mLoopStart` plus so
 /// many frames begins at `mLoopStart` again. 0 for a loop that is not active or is empty.
-std::int64_t CountFramesOfPass(const Prefetcher& inLoop, FrameRate inRate);
+std::int64_t CountFramesOfPass(const LoopPoints& inLoop, FrameRate inRate);
 
 /// What reads of `inRange` at `inOffset` reach once the host's loop wraps them, in either direction, and that
 /// `ReachOfOffset` misses; none unless that reach crosses a loop point. Where an offset of a pass or more
@@ -72,7 +96,7 @@ public:
     }
 
     /// The host's loop, if it is active, at the rate of the pull.
-    LoopWrap(const Prefetcher& inLoop, TickTime inShift, FrameRate inRate);
+    LoopWrap(const LoopPoints& inLoop, TickTime inShift, FrameRate inRate);
 
     /// The shift of the frame at `inTime`, with its move if it has one.
     TickTime GetShiftAt(TickTime inTime) const
@@ -105,6 +129,11 @@ private:
     std::int64_t mFirstFrame = 0;   ///< P, the first frame that a pass reads
     std::int64_t mFramesOfPass = 0; ///< N; 0 if nothing moves
 };
+
+/// Whether the `inFrames` from `inOne` under `inOneWrap` read, frame by frame, the same frames as those from
+/// `inOther` under `inOtherWrap`.
+bool ReadAlike(const LoopWrap& inOneWrap, TickTime inOne, const LoopWrap& inOtherWrap, TickTime inOther,
+    unsigned inFrames, FrameRate inRate);
 
 /// Renders a pull of `ioBuffer` from `inStart` in parts, cut wherever one of `inWraps` changes its shift, and
 /// in the order of play. `inRender` gets the own time at which a part starts, and the part of the buffer.

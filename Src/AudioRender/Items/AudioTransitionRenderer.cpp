@@ -106,7 +106,7 @@ void AudioTransitionRenderer::Prefetch(const PrefetchRange& inRange, bool inSync
 TickTime AudioTransitionRenderer::GetReach()
 {
     const auto reachOf = [](const Side& inSide) {
-        auto* side = Brel::Find<AudioGeneratorMixin>(inSide.mGenerator);
+        auto* side = Brel::Find<IPrimingItem>(inSide.mGenerator);
         return side ? side->GetReach() : kTime_Zero;
     };
     return std::max(reachOf(mOutgoing), reachOf(mIncoming));
@@ -116,18 +116,20 @@ void AudioTransitionRenderer::Placed()
 {
     const PrefetchRange place{GetStart() - GetOrigin(), GetEnd() - GetOrigin()};
     for (const Side* side : {&mOutgoing, &mIncoming}) {
-        if (auto* generator = Brel::Find<AudioGeneratorMixin>(side->mGenerator))
+        if (auto* generator = Brel::Find<IPrimingItem>(side->mGenerator))
             generator->HearAlsoOver(place + side->mShift);
     }
 }
 
 /// Each side knows that the fade plays it, and runs ahead around the fade and its own place.
-void AudioTransitionRenderer::RunAhead(TickTime inStart, unsigned inFrames, unsigned inFirst, unsigned inEnd,
-    bool inReverse, RunAheadPart inPart)
+void AudioTransitionRenderer::RunAhead(
+    const OfferedPull& inPull, unsigned inFirst, unsigned inEnd, RunAheadPart inPart)
 {
     for (const Side* side : {&mOutgoing, &mIncoming}) {
-        if (auto* generator = Brel::Find<AudioGeneratorMixin>(side->mGenerator))
-            generator->RunAhead(inStart + side->mShift, inFrames, inFirst, inEnd, inReverse, inPart);
+        if (auto* generator = Brel::Find<IPrimingItem>(side->mGenerator))
+            generator->RunAhead(
+                {inPull.mStart + side->mShift, inPull.mFrames, inPull.mReverse, inPull.mNumber}, inFirst,
+                inEnd, inPart);
     }
 }
 

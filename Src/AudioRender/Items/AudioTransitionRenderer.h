@@ -2,6 +2,7 @@
 
 #include "AudioRender/Context/AudioGeneratorMixin.h"
 #include "AudioRender/Context/AudioTrackRenderableItemMixin.h"
+#include "AudioRender/Items/IPrimingItem.h"
 
 #include <Cantrix/Host/IAudioTransition.h>
 #include <Cantrix/ILiveAudioParameterOwner.h>
@@ -12,7 +13,7 @@ namespace Cx {
 /// blocks join without a step.
 class AudioTransitionRenderer final
     : public Brel::Implements<AudioTransitionRenderer, AudioGeneratorMixin, ILiveAudioParameterOwner,
-          AudioTrackRenderableItemMixin> {
+          AudioTrackRenderableItemMixin, IPrimingItem> {
 public:
     static constexpr Brel::InterfaceID kInterfaceID{"a1350d40-1a7f-4f5a-a6b7-109e60c11c7a"};
 
@@ -37,8 +38,9 @@ public:
     AudioChannelLayout GetChannelLayout() override { return GetLeadingFormat().GetChannelLayout(); }
     unsigned GetNumHiddenOutputChannels() override;
     TickTime GetReach() override;
-    void RunAhead(TickTime inStart, unsigned inFrames, unsigned inFirst, unsigned inEnd, bool inReverse,
-        RunAheadPart inPart) override;
+    void RunAhead(const OfferedPull& inPull, unsigned inFirst, unsigned inEnd, RunAheadPart inPart) override;
+    /// A fade is heard at its own place only.
+    void HearAlsoOver(const PrefetchRange& /*inHeard*/) override {}
 
 private:
     void Placed() override;

@@ -1,6 +1,7 @@
 #include "AudioRender/Items/RealtimeAudioClipTrackItemRenderer.h"
 
 #include "AudioRender/Context/FramesBefore.h"
+#include "AudioRender/Items/FramesToFeed.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,34 +22,6 @@ constexpr double kResamplerMarginFrames = 2048.0;
 /// The resampler reads a few frames ahead. A pull further than this from where it stands is a seek.
 constexpr std::int64_t kMaxDriftFrames = 16;
 
-/// Gives `inUse`, in the order of play, the pieces of a pull of `inFrames` from `inStart` whose frames read
-/// inside `inInside` through `inWrap`.
-template <class Use>
-void ForEachReadInside(const LoopWrap& inWrap, TickTime inStart, unsigned inFrames, bool inReverse,
-    FrameRate inRate, const PrefetchRange& inInside, Use inUse)
-{
-    const auto before = [&](TickTime inEdge) { return CountFramesBefore(inEdge, inStart, inFrames, inRate); };
-    const auto usePart = [&](unsigned inFirst, unsigned inEnd) {
-        const TickTime shift = inWrap.GetShiftAt(inStart.AddFrames(inFirst, inRate));
-        const unsigned first = std::max(inFirst, before(inInside.mStart - shift));
-        const unsigned end = std::min(inEnd, before(inInside.mEnd - shift));
-        if (first < end)
-            inUse(inStart.AddFrames(first, inRate), end - first);
-    };
-
-    if (!inReverse) {
-        for (unsigned first = 0, end; first < inFrames; first = end) {
-            end = inWrap.GetNextCut(inStart, first, inFrames);
-            usePart(first, end);
-        }
-        return;
-    }
-    for (unsigned end = inFrames, first; end > 0; end = first) {
-        first = inWrap.GetPreviousCut(inStart, end, inFrames);
-        usePart(first, end);
-    }
-}
-
 /// The least range that holds both.
 PrefetchRange Join(const PrefetchRange& inOne, const PrefetchRange& inOther)
 {
@@ -63,6 +36,7 @@ Result RealtimeAudioClipTrackItemRenderer::Init(const InterfaceRef<IAudioRenderC
     const Result result = AudioClipTrackItemMixin::Init(inContext, inRate, inInputs);
     mSpeed = inSpeed;
     mOffset = inOffset;
+    mLastPull = LastPull(inOffset, inRate);
     return Failed(result) ? result : SetUpBuffers();
 }
 
@@ -73,7 +47,7 @@ void RealtimeAudioClipTrackItemRenderer::CopyFrom(const RealtimeAudioClipTrackIt
     mSpeed = inOther.mSpeed;
     mOffset = inOther.mOffset;
     mPrerolled = inOther.mPrerolled;
-    mPlayed = inOther.mPlayed;
+    mLastPull = inOther.mLastPull;
     mAlsoHeard = inOther.mAlsoHeard;
     mSourcePosition = inOther.mSourcePosition;
     SetUpBuffers();
@@ -117,10 +91,20 @@ void RealtimeAudioClipTrackItemRenderer::PrerollUntil(TickTime inFirstHeard)
     if (std::exchange(mPrerolled, true))
         return;
     mSource->Preroll();
-    // Before its time zero, a clip reads the silence before its media. The lead-in goes on into the first
-    // pull, which so renders no lead-in of its own.
-    Remember(inFirstHeard.AddFrames(-std::max(mOffset.ToFrame32(GetFrameRate()), 0), GetFrameRate()), false);
-    RenderLeadIn(inFirstHeard, mOffset, GetNumWorkingChannels());
+    if (!mPrimes)
+        return RenderLeadIn(inFirstHeard, mOffset, GetNumWorkingChannels());
+    // Before its time zero, a clip reads the silence before its media. The first pull from `inFirstHeard` on
+    // continues the lead-in, and so renders none of its own.
+    const FrameRate rate = GetFrameRate();
+    const auto reach = static_cast<unsigned>(GetReach().ToFrame64(rate));
+    const TickTime start = inFirstHeard.AddFrames(-std::int64_t{reach}, rate);
+    const FrameSpan fed
+        = FindFramesToFeed(GetWrap(false), start + GetOrigin(), reach, false, rate, GetHeard() + GetOrigin());
+    const TickTime first = start.AddFrames(fed.mFirst, rate);
+    if (fed.IsEmpty())
+        return;
+    Prefetch({first, inFirstHeard}, true);
+    RenderDiscarded(first, fed.GetCount(), false, LastPull::kPreroll);
 }
 
 void RealtimeAudioClipTrackItemRenderer::Prefetch(const PrefetchRange& inRange, bool inSynchronous)
@@ -152,10 +136,10 @@ void RealtimeAudioClipTrackItemRenderer::GetAudio(
         return;
     if (!mPrimes)
         return Play(inStart, outBuffer, inReverse);
-    const TickTime end = inStart.AddFrames(outBuffer.GetBufferSize(), GetFrameRate());
-    PrimeIfJumped(inReverse ? end : inStart, inReverse);
+    const unsigned frames = outBuffer.GetBufferSize();
+    LeadInUnlessItContinues(inReverse ? inStart.AddFrames(frames, GetFrameRate()) : inStart, inReverse);
     Play(inStart, outBuffer, inReverse);
-    Remember(inReverse ? inStart : end, inReverse);
+    RememberFed(inStart, frames, inReverse, LastPull::kNoPull);
 }
 
 TickTime RealtimeAudioClipTrackItemRenderer::GetReach()
@@ -164,35 +148,23 @@ TickTime RealtimeAudioClipTrackItemRenderer::GetReach()
                    : kTime_Zero;
 }
 
-void RealtimeAudioClipTrackItemRenderer::RunAhead(TickTime inStart, unsigned inFrames, unsigned inFirst,
-    unsigned inEnd, bool inReverse, RunAheadPart inPart)
+void RealtimeAudioClipTrackItemRenderer::RunAhead(
+    const OfferedPull& inPull, unsigned inFirst, unsigned inEnd, RunAheadPart inPart)
 {
     if (!mPrimes)
         return;
     // The offered frames before the heard ones in the order of play, or after them.
     const FrameRate rate = GetFrameRate();
-    const TickTime origin = GetOrigin();
-    const PrefetchRange heard = GetHeard() + origin;
-    const TickTime start = inStart + origin;
-    unsigned heardFirst = CountFramesBefore(heard.mStart, start, inFrames, rate);
-    unsigned heardEnd = CountFramesBefore(heard.mEnd, start, inFrames, rate);
+    const PrefetchRange heard = GetHeard();
+    unsigned heardFirst = CountFramesBefore(heard.mStart, inPull.mStart, inPull.mFrames, rate);
+    unsigned heardEnd = CountFramesBefore(heard.mEnd, inPull.mStart, inPull.mFrames, rate);
     if (heardFirst >= heardEnd)
-        heardFirst = heardEnd = inReverse ? inFrames : 0;
-    const bool early = (inPart == RunAheadPart::kBeforeHeard) != inReverse;
+        heardFirst = heardEnd = inPull.mReverse ? inPull.mFrames : 0;
+    const bool early = (inPart == RunAheadPart::kBeforeHeard) != inPull.mReverse;
     const unsigned first = std::max(inFirst, early ? 0 : heardEnd);
-    const unsigned end = std::min(inEnd, early ? heardFirst : inFrames);
-    if (first >= end)
-        return;
-
-    ForEachReadInside(GetWrap(inReverse), start.AddFrames(first, rate), end - first, inReverse, rate, heard,
-        [&](TickTime inPieceStart, unsigned inPieceFrames) {
-            TickTime pieceStart = inPieceStart - origin;
-            SkipRendered(pieceStart, inPieceFrames, inReverse);
-            if (inPieceFrames == 0)
-                return;
-            PrimeIfJumped(inReverse ? pieceStart.AddFrames(inPieceFrames, rate) : pieceStart, inReverse);
-            RenderDiscarded(pieceStart, inPieceFrames, inReverse);
-        });
+    const unsigned end = std::min(inEnd, early ? heardFirst : inPull.mFrames);
+    if (first < end)
+        Feed(inPull.mStart.AddFrames(first, rate), end - first, inPull.mReverse, inPull.mNumber);
 }
 
 void RealtimeAudioClipTrackItemRenderer::HearAlsoOver(const PrefetchRange& inHeard)
@@ -230,87 +202,64 @@ LoopWrap RealtimeAudioClipTrackItemRenderer::GetWrap(bool inReverse)
     return GetIteration() == 0 ? LoopWrap(GetPrefetcher(), shift, GetFrameRate()) : LoopWrap(shift);
 }
 
-/// Whether a pull whose first frame in the order of play is `inFirst` goes on from the last: where that left
-/// off, or at the loop's start right after the end of a pass, with the frames before it reading where they
-/// did. A change of the loop within a reach of the pull is a jump.
-bool RealtimeAudioClipTrackItemRenderer::GoesOn(TickTime inFirst, bool inReverse)
+bool RealtimeAudioClipTrackItemRenderer::ContinuesTheLastPull(TickTime inFirst, bool inReverse)
 {
-    if (!mPlayed || mPlayed->mReverse != inReverse)
-        return false;
-    if (inFirst != mPlayed->mNext) {
-        const std::int64_t passFrames = CountFramesOfPass(GetPrefetcher(), GetFrameRate());
-        if (passFrames == 0)
-            return false;
-        const TickTime loopStart = GetPrefetcher().mLoopStart - GetOrigin();
-        const TickTime passEnd = loopStart.AddFrames(passFrames, GetFrameRate());
-        if (inReverse ? inFirst != passEnd || mPlayed->mNext != loopStart
-                      : inFirst != loopStart || mPlayed->mNext != passEnd)
-            return false;
-    }
-    return !ReadsOtherwiseBefore(inFirst, inReverse);
+    return mLastPull.Continues(inFirst + GetOrigin(), inReverse, GetPrefetcher());
 }
 
-/// Whether the loop has changed since the last pull so that the reach's frames before `inFirst`, in the order
-/// of play, now read elsewhere.
-bool RealtimeAudioClipTrackItemRenderer::ReadsOtherwiseBefore(TickTime inFirst, bool inReverse)
+/// Before a pull whose first frame in the order of play is `inFirst`, feeds the reach before it unless the pull
+/// continues the last.
+void RealtimeAudioClipTrackItemRenderer::LeadInUnlessItContinues(TickTime inFirst, bool inReverse)
 {
-    const Prefetcher& loop = GetPrefetcher();
-    const Prefetcher& played = mPlayed->mLoop;
-    if (loop.mLoopActive == played.mLoopActive && loop.mLoopStart == played.mLoopStart
-        && loop.mLoopEnd == played.mLoopEnd && loop.mLoopDirection == played.mLoopDirection)
-        return false;
-    const FrameRate rate = GetFrameRate();
-    const TickTime reach = GetReach();
-    const auto frames = static_cast<unsigned>(reach.ToFrame64(rate));
-    const TickTime start = (inReverse ? inFirst : inFirst - reach) + GetOrigin();
-    const LoopWrap now = GetWrap(inReverse);
-    const LoopWrap before(played, OffsetInPlayOrder(mOffset, inReverse), rate);
-    for (unsigned first = 0; first < frames;) {
-        const TickTime time = start.AddFrames(first, rate);
-        if (now.GetShiftAt(time) != before.GetShiftAt(time))
-            return true;
-        first = std::min(now.GetNextCut(start, first, frames), before.GetNextCut(start, first, frames));
-    }
-    return false;
-}
-
-/// After a jump, renders the reach's frames before `inFirst` in the order of play, those that read inside the
-/// item. Where play first reaches the item's reads there are none.
-void RealtimeAudioClipTrackItemRenderer::PrimeIfJumped(TickTime inFirst, bool inReverse)
-{
-    if (GoesOn(inFirst, inReverse))
+    if (ContinuesTheLastPull(inFirst, inReverse))
         return;
-    const TickTime reach = GetReach();
-    const auto frames = static_cast<unsigned>(reach.ToFrame64(GetFrameRate()));
+    const FrameRate rate = GetFrameRate();
+    const auto reach = static_cast<unsigned>(GetReach().ToFrame64(rate));
+    FeedFromFirstRead(inReverse ? inFirst : inFirst.AddFrames(-std::int64_t{reach}, rate), reach, inReverse,
+        LastPull::kNoPull);
+}
+
+/// Feeds a stretch of the track's pull `inPull` where the item is not heard: on from the last pull, or, after a
+/// jump, from the first frame whose read lands where it is heard, in the reach before the stretch or in it.
+void RealtimeAudioClipTrackItemRenderer::Feed(
+    TickTime inStart, unsigned inFrames, bool inReverse, std::uint64_t inPull)
+{
+    const FrameRate rate = GetFrameRate();
+    const TickTime end = inStart.AddFrames(inFrames, rate);
+    const TickTime first = inReverse ? end : inStart;
+    if (ContinuesTheLastPull(first, inReverse))
+        return RenderDiscarded(inStart, inFrames, inReverse, inPull);
     const TickTime origin = GetOrigin();
-    const TickTime start = (inReverse ? inFirst : inFirst - reach) + origin;
-    ForEachReadInside(GetWrap(inReverse), start, frames, inReverse, GetFrameRate(), GetHeard() + origin,
-        [&](TickTime inPieceStart, unsigned inPieceFrames) {
-            RenderDiscarded(inPieceStart - origin, inPieceFrames, inReverse);
-        });
+    if (const auto fedUpTo = mLastPull.FindFedUpTo(first + origin, inReverse, GetPrefetcher(), inPull)) {
+        const TickTime next = *fedUpTo - origin;
+        if (inReverse && next > inStart)
+            RenderDiscarded(
+                inStart, static_cast<unsigned>((next - inStart).ToFrame64(rate)), inReverse, inPull);
+        else if (!inReverse && next < end)
+            RenderDiscarded(next, static_cast<unsigned>((end - next).ToFrame64(rate)), inReverse, inPull);
+        return;
+    }
+    const auto reach = static_cast<unsigned>(GetReach().ToFrame64(rate));
+    FeedFromFirstRead(inReverse ? inStart : inStart.AddFrames(-std::int64_t{reach}, rate), reach + inFrames,
+        inReverse, inPull);
 }
 
-/// Leaves out of a run-ahead what the item rendered last, as `Preroll` does: a stretch that the last pull
-/// left off inside, within a reach of where it starts in the order of play.
-void RealtimeAudioClipTrackItemRenderer::SkipRendered(TickTime& ioStart, unsigned& ioFrames, bool inReverse)
+/// Feeds the frames of a stretch from the first whose read lands where the item is heard, in the order of play.
+void RealtimeAudioClipTrackItemRenderer::FeedFromFirstRead(
+    TickTime inStart, unsigned inFrames, bool inReverse, std::uint64_t inPull)
 {
-    if (!mPlayed || mPlayed->mReverse != inReverse)
-        return;
-    const FrameRate rate = GetFrameRate();
-    const TickTime end = ioStart.AddFrames(ioFrames, rate);
-    const TickTime reach = GetReach();
-    const TickTime next = mPlayed->mNext;
-    if (!inReverse && next > ioStart && next <= ioStart + reach) {
-        ioStart = std::min(next, end);
-        ioFrames = static_cast<unsigned>((end - ioStart).ToFrame64(rate));
-    } else if (inReverse && next < end && next >= end - reach) {
-        ioFrames = static_cast<unsigned>((std::max(next, ioStart) - ioStart).ToFrame64(rate));
-    }
+    const TickTime origin = GetOrigin();
+    const FrameSpan fed = FindFramesToFeed(
+        GetWrap(inReverse), inStart + origin, inFrames, inReverse, GetFrameRate(), GetHeard() + origin);
+    RenderDiscarded(inStart.AddFrames(fed.mFirst, GetFrameRate()), fed.GetCount(), inReverse, inPull);
 }
 
 /// Renders a stretch in pieces of at most a block, in the order of play, and drops what they give.
-void RealtimeAudioClipTrackItemRenderer::RenderDiscarded(TickTime inStart, unsigned inFrames, bool inReverse)
+void RealtimeAudioClipTrackItemRenderer::RenderDiscarded(
+    TickTime inStart, unsigned inFrames, bool inReverse, std::uint64_t inPull)
 {
+    if (inFrames == 0)
+        return;
     const FrameRate rate = GetFrameRate();
     for (unsigned done = 0; done < inFrames;) {
         const unsigned frames = std::min(inFrames - done, GetMaxBufferSize());
@@ -319,20 +268,15 @@ void RealtimeAudioClipTrackItemRenderer::RenderDiscarded(TickTime inStart, unsig
         Play(inStart.AddFrames(first, rate), lease.GetBuffer(), inReverse);
         done += frames;
     }
-    Remember(inReverse ? inStart : inStart.AddFrames(inFrames, rate), inReverse);
+    RememberFed(inStart, inFrames, inReverse, inPull);
 }
 
-void RealtimeAudioClipTrackItemRenderer::Remember(TickTime inNext, bool inReverse)
+void RealtimeAudioClipTrackItemRenderer::RememberFed(
+    TickTime inStart, unsigned inFrames, bool inReverse, std::uint64_t inPull)
 {
-    const Prefetcher& loop = GetPrefetcher();
-    if (!mPlayed)
-        mPlayed.emplace();
-    mPlayed->mNext = inNext;
-    mPlayed->mReverse = inReverse;
-    mPlayed->mLoop.mLoopStart = loop.mLoopStart;
-    mPlayed->mLoop.mLoopEnd = loop.mLoopEnd;
-    mPlayed->mLoop.mLoopActive = loop.mLoopActive;
-    mPlayed->mLoop.mLoopDirection = loop.mLoopDirection;
+    const TickTime start = inStart + GetOrigin();
+    const TickTime end = start.AddFrames(inFrames, GetFrameRate());
+    mLastPull.Fed(inReverse ? end : start, inReverse ? start : end, inReverse, GetPrefetcher(), inPull);
 }
 
 void RealtimeAudioClipTrackItemRenderer::Play(TickTime inStart, AudioBuffer& outBuffer, bool inReverse)

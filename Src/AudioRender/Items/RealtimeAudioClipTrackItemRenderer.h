@@ -3,13 +3,15 @@
 #include "AudioRender/Context/AudioTrackRenderableItemMixin.h"
 #include "AudioRender/Context/LoopWrap.h"
 #include "AudioRender/Items/AudioClipTrackItemMixin.h"
+#include "AudioRender/Items/IPrimingItem.h"
+#include "AudioRender/Items/LastPull.h"
 
 namespace Cx {
 
 /// A clip on a track: it can be pulled at any time, in either direction, and changes speed by resampling.
 class RealtimeAudioClipTrackItemRenderer final
     : public Brel::Implements<RealtimeAudioClipTrackItemRenderer, AudioClipTrackItemMixin,
-          ILiveAudioParameterOwner, AudioTrackRenderableItemMixin> {
+          ILiveAudioParameterOwner, AudioTrackRenderableItemMixin, IPrimingItem> {
 public:
     static constexpr Brel::InterfaceID kInterfaceID{"ec4ecfbf-13d1-4bb4-8a9d-498da1009454"};
 
@@ -25,28 +27,20 @@ public:
     void GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse) override;
     void CollectLiveParameters(LiveAudioParameterMap& ioParameters) override;
     TickTime GetReach() override;
-    void RunAhead(TickTime inStart, unsigned inFrames, unsigned inFirst, unsigned inEnd, bool inReverse,
-        RunAheadPart inPart) override;
+    void RunAhead(const OfferedPull& inPull, unsigned inFirst, unsigned inEnd, RunAheadPart inPart) override;
     void HearAlsoOver(const PrefetchRange& inHeard) override;
 
 private:
-    /// Where the last pull left off, in the order of play: in reverse, at its start.
-    struct Played {
-        TickTime mNext; ///< in the item's own time
-        bool mReverse = false;
-        Prefetcher mLoop; ///< only its loop
-    };
-
     Result SetUpBuffers();
     bool FindWhetherItPrimes();
     PrefetchRange GetHeard();
     LoopWrap GetWrap(bool inReverse);
-    bool GoesOn(TickTime inFirst, bool inReverse);
-    bool ReadsOtherwiseBefore(TickTime inFirst, bool inReverse);
-    void Remember(TickTime inNext, bool inReverse);
-    void PrimeIfJumped(TickTime inFirst, bool inReverse);
-    void SkipRendered(TickTime& ioStart, unsigned& ioFrames, bool inReverse);
-    void RenderDiscarded(TickTime inStart, unsigned inFrames, bool inReverse);
+    bool ContinuesTheLastPull(TickTime inFirst, bool inReverse);
+    void LeadInUnlessItContinues(TickTime inFirst, bool inReverse);
+    void Feed(TickTime inStart, unsigned inFrames, bool inReverse, std::uint64_t inPull);
+    void FeedFromFirstRead(TickTime inStart, unsigned inFrames, bool inReverse, std::uint64_t inPull);
+    void RenderDiscarded(TickTime inStart, unsigned inFrames, bool inReverse, std::uint64_t inPull);
+    void RememberFed(TickTime inStart, unsigned inFrames, bool inReverse, std::uint64_t inPull);
     void Play(TickTime inStart, AudioBuffer& outBuffer, bool inReverse);
     void Resample(TickTime inStart, TickTime inParameterTime, AudioBuffer& outBuffer, bool inReverse);
     TickTime TakeSourceFrames(TickTime inWanted, std::int64_t inFrames, bool inReverse);
@@ -57,7 +51,7 @@ private:
     TickTime mOffset;
     bool mPrerolled = false;
     bool mPrimes = false; ///< whether it runs ahead and leads in at a jump
-    std::optional<Played> mPlayed;
+    LastPull mLastPull;
     std::optional<PrefetchRange> mAlsoHeard; ///< by fades, in its own time
     TempBufferSlot mPanBuffer = nullptr;
     TempBufferSlot mDiscardBuffer = nullptr; ///< for a lead-in and a run-ahead

@@ -1,9 +1,8 @@
 #include "AudioRender/Tracks/AudioClipTrackRenderer.h"
 
-#include "AudioRender/Context/FramesBefore.h"
-#include "AudioRender/Context/LoopWrap.h"
 #include "AudioRender/Processors/AudioFaderRenderer.h"
 #include "AudioRender/Sources/SilentRenderer.h"
+#include "AudioRender/Tracks/RunAheadPlan.h"
 
 #include <algorithm>
 
@@ -32,116 +31,6 @@ unsigned CountSignalChannels(const PannerSlot& inPanner, const TrackItemList& in
         channels = std::max(channels, GetWorkingChannelCount(item.mGenerator));
     return channels;
 }
-
-/// Where in a pull items are offered to run ahead: within the furthest reach of an item before it in the order
-/// of play, and wherever the loop moves what that reach reads. So an item is offered the same frames however
-/// the host cuts its pulls.
-class RunAheadPlan {
-public:
-    RunAheadPlan(const Prefetcher& inLoop, TickTime inReach, TickTime inStart, unsigned inFrames,
-        bool inReverse, FrameRate inRate)
-        : mShift(OffsetInPlayOrder(inReach, inReverse))
-        , mWrap(inLoop, mShift, inRate)
-        , mLoopStart(inLoop.mLoopStart)
-        , mLoopEnd(inLoop.mLoopEnd)
-        , mStart(inStart)
-        , mFrames(inFrames)
-        , mReverse(inReverse)
-        , mRate(inRate)
-        , mMovesAny(mWrap.MovesAnyOf(mStart, mFrames))
-    {
-    }
-
-    /// Straight play reaches the reads of the items within a reach ahead in the order of play.
-    void FindNear(const TrackItemList& inItems)
-    {
-        const TickTime end = mStart.AddFrames(mFrames, mRate);
-        mNear = mReverse ? inItems.GetItemsIn(mStart - GetReach(), end)
-                         : inItems.GetItemsIn(mStart, end + GetReach());
-    }
-
-    /// Runs each item ahead over that part of what it is offered: those near, and those inside the loop where
-    /// the pull's reads wrap to.
-    void Run(const TrackItemList& inItems, AudioGeneratorMixin::RunAheadPart inPart) const
-    {
-        for (const TrackItemList::Item& item : mNear)
-            Run(item, inPart);
-        if (!MovesAny())
-            return;
-        for (const TrackItemList::Item& item : inItems.GetItemsIn(mLoopStart, mLoopEnd)) {
-            if (mNear.empty() || &item < &mNear.front() || &item > &mNear.back())
-                Run(item, inPart);
-        }
-    }
-
-private:
-    /// Whether the loop moves the reads of any frame of the pull.
-    bool MovesAny() const { return mMovesAny; }
-
-    unsigned Before(TickTime inEdge) const { return CountFramesBefore(inEdge, mStart, mFrames, mRate); }
-    TickTime GetReach() const { return mShift < kTime_Zero ? -mShift : mShift; }
-
-    /// Runs an item ahead over what it is offered of the pull.
-    void Run(const TrackItemList::Item& inItem, AudioGeneratorMixin::RunAheadPart inPart) const
-    {
-        // An item that is heard over the whole pull has nothing to run ahead in it.
-        if (!inItem.mPrimer
-            || (inItem.mTimes->GetStart() <= mStart
-                && inItem.mTimes->GetEnd() >= mStart.AddFrames(mFrames, mRate)))
-            return;
-        const TickTime edge = mReverse ? inItem.mTimes->GetEnd() : inItem.mTimes->GetStart();
-        const unsigned windowFirst = Before(mReverse ? edge : edge - GetReach());
-        const unsigned windowEnd = Before(mReverse ? edge + GetReach() : edge);
-        if (windowFirst >= windowEnd && !MovesAny())
-            return;
-        const auto isOffered = [&](unsigned inFrame) {
-            return (inFrame >= windowFirst && inFrame < windowEnd)
-                || mWrap.GetShiftAt(mStart.AddFrames(inFrame, mRate)) != mShift;
-        };
-        const auto run = [&](unsigned inRunFirst, unsigned inRunEnd) {
-            if (inRunFirst < inRunEnd) {
-                inItem.mPrimer->RunAhead(
-                    mStart - inItem.mTimes->GetOrigin(), mFrames, inRunFirst, inRunEnd, mReverse, inPart);
-            }
-        };
-
-        // Between the wrap's cuts and the window's edges, frames are all offered or all not; offered runs join up.
-        unsigned runFirst = mReverse ? mFrames : 0;
-        if (!mReverse) {
-            for (unsigned first = 0, end; first < mFrames; first = end) {
-                end = mWrap.GetNextCut(mStart, first, mFrames);
-                for (const unsigned windowEdge : {windowFirst, windowEnd})
-                    end = windowEdge > first && windowEdge < end ? windowEdge : end;
-                if (!isOffered(first)) {
-                    run(runFirst, first);
-                    runFirst = end;
-                }
-            }
-            return run(runFirst, mFrames);
-        }
-        for (unsigned end = mFrames, first; end > 0; end = first) {
-            first = mWrap.GetPreviousCut(mStart, end, mFrames);
-            for (const unsigned windowEdge : {windowFirst, windowEnd})
-                first = windowEdge > first && windowEdge < end ? windowEdge : first;
-            if (!isOffered(first)) {
-                run(end, runFirst);
-                runFirst = first;
-            }
-        }
-        run(0, runFirst);
-    }
-
-    TickTime mShift;
-    LoopWrap mWrap;
-    TickTime mLoopStart;
-    TickTime mLoopEnd;
-    TickTime mStart;
-    unsigned mFrames;
-    bool mReverse;
-    FrameRate mRate;
-    bool mMovesAny;
-    std::span<const TrackItemList::Item> mNear;
-};
 
 } // namespace
 
@@ -258,13 +147,13 @@ bool AudioClipTrackRenderer::RenderItems(TickTime inStart, AudioBuffer& ioSignal
     const FrameRate rate = GetFrameRate();
     std::optional<RunAheadPlan> plan;
     if (mItems.GetMaxReach() > kTime_Zero && GetIteration() == 0 && !IsMuted())
-        plan.emplace(GetPrefetcher(), mItems.GetMaxReach(), inStart, frames, inReverse, rate);
+        plan.emplace(GetPrefetcher(), mItems.GetMaxReach(), inStart, frames, inReverse, rate, ++mPulls);
 
     // Items run ahead over the frames before those where they are heard in the order of play, then are heard,
     // then run ahead over the frames after.
     if (plan) {
         plan->FindNear(mItems);
-        plan->Run(mItems, AudioGeneratorMixin::RunAheadPart::kBeforeHeard);
+        plan->Run(mItems, IPrimingItem::RunAheadPart::kBeforeHeard);
     }
 
     // In reverse too the items are met in the order of time. Each stretch is turned to lie forwards, and then
@@ -286,7 +175,7 @@ bool AudioClipTrackRenderer::RenderItems(TickTime inStart, AudioBuffer& ioSignal
     if (inReverse)
         ioSignal.Reverse();
     if (plan)
-        plan->Run(mItems, AudioGeneratorMixin::RunAheadPart::kAfterHeard);
+        plan->Run(mItems, IPrimingItem::RunAheadPart::kAfterHeard);
     return true;
 }
 

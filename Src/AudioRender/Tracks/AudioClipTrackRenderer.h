@@ -41,6 +41,7 @@ private:
     unsigned mNumChannels = 0; ///< that the items and the processors see
     TempBufferSlot mScratch = nullptr;
     TempSubBufferSlot mItemView = nullptr;
+    std::uint64_t mPulls = 0; ///< that have run items ahead
 };
 
 } // namespace Cx

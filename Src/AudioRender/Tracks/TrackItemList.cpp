@@ -10,7 +10,7 @@ TrackItemList::TrackItemList(const AudioTrackItemList& inItems)
     for (const auto& item : inItems) {
         mItems.push_back({item, InterfaceRef<IAudioGenerator>(item), nullptr, kTime_Zero});
         Item& added = mItems.back();
-        if (auto* primer = Brel::Find<AudioGeneratorMixin>(added.mGenerator);
+        if (auto* primer = Brel::Find<IPrimingItem>(added.mGenerator);
             primer && primer->GetReach() > kTime_Zero) {
             added.mPrimer = primer;
             added.mReach = primer->GetReach();

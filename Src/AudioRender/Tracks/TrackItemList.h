@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioRender/Context/AudioGeneratorMixin.h"
+#include "AudioRender/Items/IPrimingItem.h"
 
 #include <Cantrix/IAudioGenerator.h>
 #include <Cantrix/IAudioTrackRenderableItem.h>
@@ -17,7 +18,7 @@ public:
     struct Item {
         InterfaceRef<IAudioTrackRenderableItem> mTimes;
         InterfaceRef<IAudioGenerator> mGenerator; ///< the same object
-        AudioGeneratorMixin* mPrimer = nullptr;   ///< the same object, if it runs ahead of its place
+        IPrimingItem* mPrimer = nullptr;          ///< the same object, if it runs ahead of its place
         TickTime mReach;                          ///< if it does, how far
     };
 

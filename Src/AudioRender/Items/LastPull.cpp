@@ -1,0 +1,61 @@
+#include "AudioRender/Items/LastPull.h"
+
+#include <cstdlib>
+
+namespace Cx {
+
+LastPull::LastPull(TickTime inOffset, FrameRate inRate)
+    : mOffset(inOffset)
+    , mRate(inRate)
+    , mReach(static_cast<unsigned>(std::min<std::int64_t>(std::abs(inOffset.ToFrame64(inRate)), UINT32_MAX)))
+{
+}
+
+bool LastPull::Continues(TickTime inFirst, bool inReverse, const LoopPoints& inLoop) const
+{
+    if (!mRun || mRun->mReverse != inReverse)
+        return false;
+    if (ReadsAsFed(inFirst, inReverse, inLoop))
+        return true;
+    // A pass starts at the loop start, or in reverse at the end of its last frame, and follows the last pass.
+    const std::int64_t passFrames = CountFramesOfPass(inLoop, mRate);
+    if (passFrames == 0)
+        return false;
+    const TickTime passStart = inReverse ? inLoop.mStart.AddFrames(passFrames, mRate) : inLoop.mStart;
+    return inFirst.ToFrame64(mRate) == passStart.ToFrame64(mRate)
+        && ReadsAsFed(inFirst.AddFrames(inReverse ? -passFrames : passFrames, mRate), inReverse, inLoop);
+}
+
+bool LastPull::ReadsAsFed(TickTime inEdge, bool inReverse, const LoopPoints& inLoop) const
+{
+    if (inEdge == mRun->mNext && inLoop == mRun->mLoop)
+        return true;
+    const TickTime shift = OffsetInPlayOrder(mOffset, inReverse);
+    const auto reachBefore
+        = [&](TickTime inEnd) { return inReverse ? inEnd : inEnd.AddFrames(-std::int64_t{mReach}, mRate); };
+    return ReadAlike(LoopWrap(inLoop, shift, mRate), reachBefore(inEdge), LoopWrap(mRun->mLoop, shift, mRate),
+        reachBefore(mRun->mNext), mReach, mRate);
+}
+
+std::optional<TickTime> LastPull::FindFedUpTo(
+    TickTime inFirst, bool inReverse, const LoopPoints& inLoop, std::uint64_t inPull) const
+{
+    if (!mRun || mRun->mReverse != inReverse || !(mRun->mLoop == inLoop)
+        || (mRun->mLastBy != kPreroll && (mRun->mLastBy != inPull || inPull == kNoPull)))
+        return std::nullopt;
+    const bool holds = inReverse ? inFirst <= mRun->mFirst && inFirst > mRun->mNext
+                                 : inFirst >= mRun->mFirst && inFirst < mRun->mNext;
+    return holds ? std::optional(mRun->mNext) : std::nullopt;
+}
+
+void LastPull::Fed(
+    TickTime inFirst, TickTime inNext, bool inReverse, const LoopPoints& inLoop, std::uint64_t inBy)
+{
+    if (mRun && mRun->mNext == inFirst && mRun->mReverse == inReverse && mRun->mLoop == inLoop)
+        mRun->mNext = inNext;
+    else
+        mRun = Run{inFirst, inNext, inReverse, inLoop};
+    mRun->mLastBy = inBy;
+}
+
+} // namespace Cx

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "AudioRender/Context/LoopWrap.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace Cx {
+
+/// What a clip that primes remembers of the frames that it was fed last: the run of them that it was fed one after
+/// another since it last jumped, in the order of play, and the loop that they were read under. From that it tells
+/// whether a pull continues the last, so that its effects hear the pull in step with no lead-in, and what of a
+/// stretch it has been fed already. Times are those of the loop; an edge of a run in reverse is its later end.
+class LastPull {
+public:
+    /// What fed a run's last frames: `Preroll`, a pull that is not counted, or a pull of the item's track by its
+    /// count, from 1.
+    static constexpr std::uint64_t kPreroll = 0;
+    static constexpr std::uint64_t kNoPull = UINT64_MAX;
+
+    LastPull() = default;
+
+    /// For a clip that reads at `inOffset` from its frames.
+    LastPull(TickTime inOffset, FrameRate inRate);
+
+    /// Whether a pull whose first frame in the order of play starts at `inFirst` continues the last: whether the
+    /// frames that straight play under `inLoop` feeds just before it, over the clip's reach, read what the last
+    /// frames fed read. Those frames lie right before `inFirst`, or where a pass starts, at the end of the pass
+    /// before it.
+    bool Continues(TickTime inFirst, bool inReverse, const LoopPoints& inLoop) const;
+
+    /// If the run holds the frame that starts at `inFirst` in the order of play, where it ends: a stretch from
+    /// `inFirst` has been fed up to there. Only what `Preroll` fed ahead of play, or what was fed earlier in the
+    /// pull `inPull`, counts: a run that an earlier pull fed lies in the past, in an earlier pass of a loop or
+    /// before a seek back.
+    std::optional<TickTime> FindFedUpTo(
+        TickTime inFirst, bool inReverse, const LoopPoints& inLoop, std::uint64_t inPull) const;
+
+    /// The clip has been fed the frames from `inFirst` to `inNext`, in the order of play, under `inLoop`, by
+    /// `inBy`. They join the run if they start where it ends.
+    void Fed(TickTime inFirst, TickTime inNext, bool inReverse, const LoopPoints& inLoop, std::uint64_t inBy);
+
+private:
+    struct Run {
+        TickTime mFirst;
+        TickTime mNext;
+        bool mReverse = false;
+        LoopPoints mLoop;
+        std::uint64_t mLastBy = kNoPull;
+    };
+
+    /// Whether the reach before `inEdge` in the order of play reads under `inLoop` what it read before `mNext`.
+    bool ReadsAsFed(TickTime inEdge, bool inReverse, const LoopPoints& inLoop) const;
+
+    TickTime mOffset;
+    FrameRate mRate;
+    unsigned mReach = 0; ///< in frames
+    std::optional<Run> mRun;
+};
+
+} // namespace Cx

@@ -1,0 +1,112 @@
+#include "AudioRender/Tracks/RunAheadPlan.h"
+
+#include "AudioRender/Context/FramesBefore.h"
+
+#include <algorithm>
+
+namespace Cx {
+
+namespace {
+
+/// Where the reads that the loop moves land, with a frame to spare for rounding: ahead, from the loop start on;
+/// behind, up to the end of the pass. A reach of a pass or more lands anywhere in it.
+PrefetchRange FindWhereMovedReadsLand(const LoopPoints& inLoop, TickTime inShift, FrameRate inRate)
+{
+    const TickTime passEnd = inLoop.mStart.AddFrames(CountFramesOfPass(inLoop, inRate), inRate);
+    const TickTime reach = (inShift < kTime_Zero ? -inShift : inShift).AddFrames(1, inRate);
+    if (inShift > kTime_Zero)
+        return {inLoop.mStart, std::min(passEnd, inLoop.mStart + reach)};
+    return {std::max(inLoop.mStart, passEnd - reach), passEnd};
+}
+
+} // namespace
+
+RunAheadPlan::RunAheadPlan(const LoopPoints& inLoop, TickTime inReach, TickTime inStart, unsigned inFrames,
+    bool inReverse, FrameRate inRate, std::uint64_t inPull)
+    : mShift(OffsetInPlayOrder(inReach, inReverse))
+    , mWrap(inLoop, mShift, inRate)
+    , mStart(inStart)
+    , mFrames(inFrames)
+    , mReverse(inReverse)
+    , mRate(inRate)
+    , mPull(inPull)
+{
+    if (mWrap.MovesAnyOf(mStart, mFrames))
+        mMovedTo = FindWhereMovedReadsLand(inLoop, mShift, inRate);
+}
+
+void RunAheadPlan::FindNear(const TrackItemList& inItems)
+{
+    const TickTime end = mStart.AddFrames(mFrames, mRate);
+    mNear = mReverse ? inItems.GetItemsIn(mStart - GetReach(), end)
+                     : inItems.GetItemsIn(mStart, end + GetReach());
+}
+
+void RunAheadPlan::Run(const TrackItemList& inItems, IPrimingItem::RunAheadPart inPart) const
+{
+    for (const TrackItemList::Item& item : mNear)
+        Run(item, inPart);
+    if (mMovedTo.mStart >= mMovedTo.mEnd)
+        return;
+    for (const TrackItemList::Item& item : inItems.GetItemsIn(mMovedTo.mStart, mMovedTo.mEnd)) {
+        if (mNear.empty() || &item < &mNear.front() || &item > &mNear.back())
+            Run(item, inPart);
+    }
+}
+
+unsigned RunAheadPlan::Before(TickTime inEdge) const
+{
+    return CountFramesBefore(inEdge, mStart, mFrames, mRate);
+}
+
+/// Runs an item ahead over what it is offered of the pull.
+void RunAheadPlan::Run(const TrackItemList::Item& inItem, IPrimingItem::RunAheadPart inPart) const
+{
+    // An item that is heard over the whole pull has nothing to run ahead in it.
+    if (!inItem.mPrimer
+        || (inItem.mTimes->GetStart() <= mStart
+            && inItem.mTimes->GetEnd() >= mStart.AddFrames(mFrames, mRate)))
+        return;
+    const bool movesAny = mMovedTo.mStart < mMovedTo.mEnd;
+    const TickTime edge = mReverse ? inItem.mTimes->GetEnd() : inItem.mTimes->GetStart();
+    const unsigned windowFirst = Before(mReverse ? edge : edge - GetReach());
+    const unsigned windowEnd = Before(mReverse ? edge + GetReach() : edge);
+    if (windowFirst >= windowEnd && !movesAny)
+        return;
+    const auto isOffered = [&](unsigned inFrame) {
+        return (inFrame >= windowFirst && inFrame < windowEnd)
+            || mWrap.GetShiftAt(mStart.AddFrames(inFrame, mRate)) != mShift;
+    };
+    const auto run = [&](unsigned inRunFirst, unsigned inRunEnd) {
+        if (inRunFirst < inRunEnd)
+            inItem.mPrimer->RunAhead({mStart - inItem.mTimes->GetOrigin(), mFrames, mReverse, mPull},
+                inRunFirst, inRunEnd, inPart);
+    };
+
+    // Between the wrap's cuts and the window's edges, frames are all offered or all not; offered runs join up.
+    unsigned runFirst = mReverse ? mFrames : 0;
+    if (!mReverse) {
+        for (unsigned first = 0, end; first < mFrames; first = end) {
+            end = mWrap.GetNextCut(mStart, first, mFrames);
+            for (const unsigned windowEdge : {windowFirst, windowEnd})
+                end = windowEdge > first && windowEdge < end ? windowEdge : end;
+            if (!isOffered(first)) {
+                run(runFirst, first);
+                runFirst = end;
+            }
+        }
+        return run(runFirst, mFrames);
+    }
+    for (unsigned end = mFrames, first; end > 0; end = first) {
+        first = mWrap.GetPreviousCut(mStart, end, mFrames);
+        for (const unsigned windowEdge : {windowFirst, windowEnd})
+            first = windowEdge > first && windowEdge < end ? windowEdge : first;
+        if (!isOffered(first)) {
+            run(end, runFirst);
+            runFirst = first;
+        }
+    }
+    run(0, runFirst);
+}
+
+} // namespace Cx

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "AudioRender/Context/LoopWrap.h"
+#include "AudioRender/Tracks/TrackItemList.h"
+
+namespace Cx {
+
+/// Where in a pull of a clip track its items are offered to run ahead: within the furthest reach of an item
+/// before it in the order of play, and wherever the loop moves what that reach reads. So an item is offered the
+/// same frames however the host cuts its pulls, and picks out what it is fed (`FindFramesToFeed`).
+///
+///     order of play ->          [ . . . . . . . . pull . . . . . . . . )
+///     an item                                       [ place . . .
+///     offered                          [ . reach . ]
+///     moved by the loop                                         [ . . . )   to items near the loop start
+///
+/// Its cost grows with the items near the pull and those that the moved reads reach, which a search finds.
+class RunAheadPlan {
+public:
+    /// For the pull of its track counted `inPull`.
+    RunAheadPlan(const LoopPoints& inLoop, TickTime inReach, TickTime inStart, unsigned inFrames,
+        bool inReverse, FrameRate inRate, std::uint64_t inPull);
+
+    /// Finds the items whose reads straight play reaches: those within a reach ahead in the order of play.
+    void FindNear(const TrackItemList& inItems);
+
+    /// Runs each item ahead over that part of what it is offered: those near, and those that the pull's moved
+    /// reads land on.
+    void Run(const TrackItemList& inItems, IPrimingItem::RunAheadPart inPart) const;
+
+private:
+    unsigned Before(TickTime inEdge) const;
+    TickTime GetReach() const { return mShift < kTime_Zero ? -mShift : mShift; }
+    void Run(const TrackItemList::Item& inItem, IPrimingItem::RunAheadPart inPart) const;
+
+    TickTime mShift;
+    LoopWrap mWrap;
+    PrefetchRange mMovedTo; ///< where the moved reads land; empty if the pull moves none
+    TickTime mStart;
+    unsigned mFrames;
+    bool mReverse;
+    FrameRate mRate;
+    std::uint64_t mPull;
+    std::span<const TrackItemList::Item> mNear;
+};
+
+} // namespace Cx
