@@ -11,6 +11,7 @@ struct FrameSpan {
 
     bool IsEmpty() const { return mFirst >= mEnd; }
     unsigned GetCount() const { return IsEmpty() ? 0 : mEnd - mFirst; }
+    bool operator==(const FrameSpan&) const = default;
 };
 
 /// Which frames of a stretch that leads up to where a clip is heard, in the order of play, the clip is fed to
