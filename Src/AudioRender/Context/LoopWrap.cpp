@@ -22,10 +22,12 @@ std::optional<PrefetchRange> ReachOfWrap(
         return std::nullopt;
     const PrefetchRange reach = ReachOfOffset(inRange, inOffset);
 
-    // Read ahead, frames before the loop end read past the pass; read behind, frames from the loop start on
-    // read before it. Where both wrap, the reach holds the whole pass again.
-    const PrefetchRange past{std::max(inRange.mStart + distance, inLoop.mLoopStart + pass),
-        std::min(inRange.mEnd, inLoop.mLoopEnd) + distance};
+    // Read ahead, the frames of the pass read past it, the last of them up to its end, which lies after the loop
+    // end if that is off the frame grid; read behind, frames from the loop start on read before it. Where both
+    // wrap, the reach holds the whole pass again.
+    const TickTime passEnd = inLoop.mLoopStart + pass;
+    const PrefetchRange past{
+        std::max(inRange.mStart + distance, passEnd), std::min(inRange.mEnd, passEnd) + distance};
     if (past.mStart < past.mEnd && past.mStart - pass < reach.mStart)
         return PrefetchRange{past.mStart - pass, std::min(past.mEnd - pass, reach.mStart)};
     const PrefetchRange before{std::max(inRange.mStart, inLoop.mLoopStart) - distance,

@@ -96,8 +96,14 @@ void AudioClipTrackRenderer::Preroll()
 
 void AudioClipTrackRenderer::Prefetch(const PrefetchRange& inRange, bool inSynchronous)
 {
-    if (!HasNoClips())
-        mItems.Prefetch(inRange, inSynchronous);
+    if (HasNoClips())
+        return;
+    mItems.Prefetch(inRange, inSynchronous);
+    if (mItems.GetMaxReach() > kTime_Zero) {
+        // Only the top sequence loops.
+        const LoopPoints loop = GetIteration() == 0 ? LoopPoints(GetPrefetcher()) : LoopPoints();
+        PrefetchRunAhead(mItems, inRange, loop, GetFrameRate(), inSynchronous);
+    }
 }
 
 void AudioClipTrackRenderer::CollectLiveParameters(LiveAudioParameterMap& ioParameters)

@@ -21,6 +21,54 @@ PrefetchRange FindWhereMovedReadsLand(const LoopPoints& inLoop, TickTime inShift
 
 } // namespace
 
+void PrefetchRunAhead(const TrackItemList& inItems, const PrefetchRange& inRange, const LoopPoints& inLoop,
+    FrameRate inRate, bool inSynchronous)
+{
+    const auto announce = [&](const TrackItemList::Item& inItem, TickTime inFrom, TickTime inTo) {
+        const TickTime from = std::max(inFrom, inRange.mStart);
+        const TickTime to = std::min(inTo, inRange.mEnd);
+        if (from < to)
+            inItem.mGenerator->Prefetch(PrefetchRange{from, to} - inItem.mTimes->GetOrigin(), inSynchronous);
+    };
+
+    // An item that the range holds a part of has been told already, the wrapped reach included.
+    const auto isToldOfItsShare = [&](const TrackItemList::Item& inItem) {
+        return !inItem.mPrimer
+            || (inItem.mTimes->GetStart() < inRange.mEnd && inItem.mTimes->GetEnd() > inRange.mStart);
+    };
+
+    // Either way, straight play runs an item ahead over its reach next to it.
+    const TickTime maxReach = inItems.GetMaxReach();
+    for (const TrackItemList::Item& item :
+        inItems.GetItemsIn(inRange.mStart - maxReach, inRange.mEnd + maxReach)) {
+        const TickTime start = item.mTimes->GetStart();
+        const TickTime end = item.mTimes->GetEnd();
+        if (!isToldOfItsShare(item)) {
+            announce(item, start - item.mReach, start);
+            announce(item, end, end + item.mReach);
+        }
+    }
+
+    // Ahead, the last frames of a pass read the items at the loop start; behind, its first frames read those at
+    // the end of the pass.
+    const std::int64_t passFrames = CountFramesOfPass(inLoop, inRate);
+    if (passFrames == 0)
+        return;
+    const TickTime passEnd = inLoop.mStart.AddFrames(passFrames, inRate);
+    for (const TickTime shift : {maxReach, -maxReach}) {
+        const PrefetchRange reached = FindWhereMovedReadsLand(inLoop, shift, inRate);
+        for (const TrackItemList::Item& item : inItems.GetItemsIn(reached.mStart, reached.mEnd)) {
+            if (isToldOfItsShare(item))
+                continue;
+            const TickTime reach = item.mReach.AddFrames(1, inRate);
+            if (shift > kTime_Zero)
+                announce(item, passEnd - reach, passEnd);
+            else
+                announce(item, inLoop.mStart, inLoop.mStart + reach);
+        }
+    }
+}
+
 RunAheadPlan::RunAheadPlan(const LoopPoints& inLoop, TickTime inReach, TickTime inStart, unsigned inFrames,
     bool inReverse, FrameRate inRate, std::uint64_t inPull)
     : mShift(OffsetInPlayOrder(inReach, inReverse))

@@ -44,4 +44,10 @@ private:
     std::span<const TrackItemList::Item> mNear;
 };
 
+/// Announces to the items of a track what their run-ahead over pulls of `inRange` reads, which the share of the
+/// range that `TrackItemList::Prefetch` gives them misses: the reach before each item near it, and what the
+/// loop moves into the items at its points. Nothing allocates.
+void PrefetchRunAhead(const TrackItemList& inItems, const PrefetchRange& inRange, const LoopPoints& inLoop,
+    FrameRate inRate, bool inSynchronous);
+
 } // namespace Cx

@@ -1,5 +1,7 @@
 #include "Support/Host.h"
 
+#include <cmath>
+
 namespace Cx::Testing {
 namespace {
 
@@ -217,6 +219,53 @@ TEST(RealtimeItem, PrefetchesWhatItsOffsetReadsOnceTheLoopWrapsIt)
     host.mPrefetcher.mLoopActive = false;
     track->Prefetch({Frames(170), Frames(190)}, false);
     EXPECT_EQ(source->mPrefetches.Take(), (Spans{{100, 60}}));
+}
+
+TEST(RealtimeItem, ATrackAnnouncesInEachPullWhatItsClipsReadThereRunningAheadAndAtTheWrap)
+{
+    // The host announces each block just before it pulls it. A clip that ends inside the loop is run ahead where
+    // the last frames of a pass read its first; clips that start in the loop are run ahead before their places.
+    for (const bool reverse : {false, true}) {
+        for (const double loopEnd : {7000.0, 7000.45}) {
+            SCOPED_TRACE(testing::Message() << "loop end " << loopEnd << (reverse ? ", in reverse" : ""));
+            Host host({.mStartFrame = 2900});
+            host.mPrefetcher = {.mRanges = {},
+                .mLoopStart = Frames(3000),
+                .mLoopEnd = Frames(1) * loopEnd,
+                .mLoopActive = true,
+                .mLoopDirection = reverse ? std::uint8_t{0} : Prefetcher::kLoopForwards};
+            std::vector<InterfaceRef<Source>> sources;
+            AudioTrackItemList items;
+            for (const auto& [start, end, offset] :
+                {std::tuple{0, 3100, 30}, {4000, 4100, 45}, {6900, 9000, 30}}) {
+                sources.push_back(Brel::MakeRef<Source>());
+                items.push_back(Place(
+                    host.RealtimeItem(host.Play(sources.back()), {.mOffset = offset}), start, end, start));
+            }
+            const Generator track = host.ClipTrack(items);
+            const auto pass = static_cast<unsigned>(std::ceil(loopEnd - 3000));
+            int unannounced = 0;
+            for (int turn = 0; turn < 3; ++turn) {
+                for (unsigned done = 0; done < pass; done += 64) {
+                    const unsigned frames = std::min(64u, pass - done);
+                    const std::int64_t start = reverse ? 3000 + pass - done - frames : 3000 + done;
+                    track->Prefetch({Frames(start), Frames(start + frames)}, false);
+                    Pull(track, start, frames, {.mReverse = reverse});
+                    for (const auto& source : sources) {
+                        const Spans announced = source->mPrefetches.Take();
+                        for (const auto& [first, count] : source->mReads.Take()) {
+                            for (std::int64_t frame = first; frame < first + count; ++frame) {
+                                unannounced += std::ranges::none_of(announced, [&](const Span& inSpan) {
+                                    return frame >= inSpan.first && frame < inSpan.first + inSpan.second;
+                                });
+                            }
+                        }
+                    }
+                }
+            }
+            EXPECT_EQ(unannounced, 0);
+        }
+    }
 }
 
 } // namespace
