@@ -497,6 +497,63 @@ TEST(LatencyCompensation, AutomationStepsAsIfTheHostCutEachTracksPullsWhereItsOw
     }
 }
 
+TEST(LatencyCompensation, ATrackLoopsTheSameWhateverTheOffsetOfAnother)
+{
+    // A track, with or without an offset of its own, whose automation moves all the time: on each of its items,
+    // among them a nested sequence, a varispeed clip and a time-altered clip that plays reversed, and on its
+    // fader, its balance and a send to a bus. Another track plays silence at an offset of 0, 100 or 2048, whose
+    // wraps fall elsewhere. What the track and the bus give must not depend on that offset, bit for bit.
+    constexpr unsigned kLargest = 512;
+    const auto build = [](Host& ioHost, bool inReverse, Offset inOwnOffset, Offset inOtherOffset) {
+        LoopFrom300To1000(ioHost, inReverse);
+        int phase = 0;
+        const auto faded = [&](const Generator& inSource, ItemOptions inOptions = {}) {
+            inOptions.mEffects = {ioHost.Fader({Moving(phase++)})};
+            return ioHost.RealtimeItem(inSource, inOptions);
+        };
+        const Generator nested = ioHost.Nested([&] {
+            const Generator inner = ioHost.ClipTrack(
+                ioHost.Play(2, Noise(2)), {.mProcessors = {ioHost.Fader({Moving(phase++)})}});
+            return ioHost.Group({{inner}});
+        });
+        const Generator reversed = ioHost.TimeAlteredItem(ioHost.Play(2, Noise(4)),
+            {.mEffects = {ioHost.Fader({Moving(phase++)})}, .mSpeed = 1.25},
+            {.mReversed = true, .mClipEnd = 9000});
+        const auto sendKey = Brel::MakeRef<Key>();
+        // The balance stays right of the centre, so that channel 0 hears it move.
+        const Generator track = ioHost.ClipTrack(
+            {Place(faded(ioHost.Play(2, Noise(1))), -8000, 450), Place(faded(nested), 450, 650, 450),
+                Place(faded(ioHost.Play(2, Noise(3)), {.mSpeed = 1.6}), 650, 800, 650),
+                Place(faded(reversed), 800, 8000, 800)},
+            {.mProcessors = {ioHost.Fader({Moving(phase++)}), ioHost.Send(sendKey, {Moving(phase++)})},
+                .mPanner = ioHost.Pan(kPanProcessorType_Balance, {Moving(phase++, 0.75f, 0.2f)})});
+        const Generator other = ioHost.ClipTrack(ioHost.Play(2, kSilence));
+        const Generator bus = ioHost.Bus({sendKey});
+        const Generator group = ioHost.Group({{other, {0}, inOtherOffset}, {track, {0, 0}, inOwnOffset},
+            {bus}, {ioHost.Bus({other, track, bus})}});
+        group->Preroll();
+        return group;
+    };
+    for (const int ownOffset : {0, 30}) {
+        for (const bool reverse : {false, true}) {
+            for (const unsigned block : {1u, 7u, 64u, 511u, kLargest}) {
+                const auto play = [&](int inOtherOffset) {
+                    Host host({.mMaxBlock = kLargest, .mRealtime = false, .mStartFrame = 300});
+                    return PlayLoop(build(host, reverse, ownOffset, inOtherOffset), Frames(300), 700, 60, 2,
+                        block, reverse);
+                };
+                const auto alone = play(0);
+                for (const int otherOffset : {100, 2048}) {
+                    SCOPED_TRACE(testing::Message()
+                        << "own offset " << ownOffset << ", other offset " << otherOffset << ", block "
+                        << block << (reverse ? ", in reverse" : ""));
+                    EXPECT_EQ(CountDifferences(play(otherOffset), alone), 0);
+                }
+            }
+        }
+    }
+}
+
 TEST(LatencyCompensation, OffsetsAreNotWrappedInANestedSequence)
 {
     Host host;
