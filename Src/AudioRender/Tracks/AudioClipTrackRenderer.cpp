@@ -133,10 +133,9 @@ void AudioClipTrackRenderer::RenderPart(const TickTime& inStart, AudioBuffer& ou
     if (!RenderItems(inStart, pass.GetSignal(), inReverse))
         return outBuffer.Zero();
 
-    const auto clockOf = [&](TickTime inFrom, unsigned inFrames) {
-        return ParameterClock::ForBlock(inFrom, inFrames, GetFrameRate(), inReverse, mGrid);
-    };
-    RunChainInSteps(pass, inStart, inReverse, clockOf, [&](unsigned inFrames) {
+    const unsigned frames = outBuffer.GetBufferSize();
+    const auto clock = ParameterClock::ForBlock(inStart, frames, GetFrameRate(), inReverse, mGrid);
+    RunChain(pass, clock, frames, inReverse, [&](unsigned inFrames) {
         pass.Run(inFrames, [&](std::size_t inSend, AudioBuffer& ioSignal) -> AudioBuffer& {
             return GetProcessDelay(inSend).Process(ioSignal);
         });

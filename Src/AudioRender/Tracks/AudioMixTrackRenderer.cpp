@@ -54,8 +54,9 @@ void AudioMixTrackRenderer::RenderPart(const TickTime& inStart, AudioBuffer& out
         mInput->GetAudio(inStart, pass.GetSignal(), inReverse);
 
     // The clock runs forwards in a reversed block too, and the sends go without their delays.
-    const auto clockOf = [&](TickTime inFrom, unsigned) { return ParameterClock{inFrom, GetFrameRate()}; };
-    RunChainInSteps(pass, inStart, inReverse, clockOf, [&](unsigned inFrames) { pass.Run(inFrames); });
+    const ParameterClock clock{inStart, GetFrameRate()};
+    const auto run = [&](unsigned inFrames) { pass.Run(inFrames); };
+    RunChain(pass, clock, outBuffer.GetBufferSize(), inReverse, run);
     DelayAndMute(outBuffer);
 }
 

@@ -9,7 +9,6 @@
 #include <Cantrix/NestableSequenceLimit.h>
 
 #include <algorithm>
-#include <ranges>
 #include <span>
 
 namespace Cx {
@@ -61,7 +60,6 @@ Result AudioTrackGroupRenderer::Init(const InterfaceRef<IAudioRenderContext>& in
     if (Failed(result))
         return result;
 
-    mSteps.reserve(GetMaxBufferSize());
     for (std::size_t i = 0; i < inTracks.size(); ++i) {
         AddTrack(inTracks[i], i < inOffsets.size() ? inOffsets[i] : kTime_Zero);
         if (auto* delayOwner = Brel::Find<CompensatingDelayOwnerMixin>(inTracks[i]))
@@ -73,7 +71,6 @@ Result AudioTrackGroupRenderer::Init(const InterfaceRef<IAudioRenderContext>& in
 void AudioTrackGroupRenderer::CopyFrom(const AudioTrackGroupRenderer& inOther)
 {
     FixedLayoutGeneratorMixin::CopyFrom(inOther);
-    mSteps.reserve(GetMaxBufferSize());
     for (const Track& track : inOther.mTracks)
         AddTrack(track.mGenerator->Clone(), track.mOffset);
 }
@@ -114,23 +111,6 @@ void AudioTrackGroupRenderer::Prefetch(const PrefetchRange& inRange, bool inSync
     }
 }
 
-template <class Tracks, class WrapOf>
-std::span<const unsigned> AudioTrackGroupRenderer::FindSteps(
-    TickTime inStart, unsigned inFrames, Tracks&& inTracks, WrapOf inWrapOf)
-{
-    // Most pulls have none, and the others a few.
-    mSteps.clear();
-    for (const Track& track : inTracks) {
-        const LoopWrap wrap = inWrapOf(track);
-        for (unsigned cut = 0; (cut = wrap.GetNextCut(inStart, cut, inFrames)) < inFrames;) {
-            const auto place = std::ranges::lower_bound(mSteps, cut);
-            if ((place == mSteps.end() || *place != cut) && mSteps.size() < mSteps.capacity())
-                mSteps.insert(place, cut);
-        }
-    }
-    return mSteps;
-}
-
 void AudioTrackGroupRenderer::GetAudio(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse)
 {
     outBuffer.Zero();
@@ -138,8 +118,9 @@ void AudioTrackGroupRenderer::GetAudio(const TickTime& inStart, AudioBuffer& out
         return;
 
     // The loop is in the time of the top sequence. The last track's time is never wrapped. Where another
-    // track's is, that track renders its block in parts, cut where its own shift changes, and every track
-    // steps its automation wherever any of them is cut.
+    // track's is, that track renders its block in parts, cut where its own shift changes. No other track
+    // hears of those cuts: each sounds as if the host had cut its pulls where its own read jumps, and nowhere
+    // else.
     const auto cached = std::span(mTracks).first(mTracks.size() - 1);
     const Prefetcher& loop = GetPrefetcher();
     const bool wraps = GetIteration() == 0 && loop.mLoopActive;
@@ -148,22 +129,17 @@ void AudioTrackGroupRenderer::GetAudio(const TickTime& inStart, AudioBuffer& out
         return wraps ? LoopWrap(loop, shift, GetFrameRate()) : LoopWrap(shift);
     };
     const unsigned frames = outBuffer.GetBufferSize();
-    const auto steps = FindSteps(inStart, frames, cached.first(wraps ? cached.size() : 0), wrapOf);
 
-    // A pull that no track cuts is rendered whole by every track, as are all pulls away from the loop points.
+    // A track renders the pull whole unless its own wrap cuts it, as all tracks do away from the loop points.
     for (const Track& track : cached) {
         const LoopWrap wrap = wrapOf(track);
-        if (track.mTrack && !steps.empty())
-            track.mTrack->RenderBlockToCache(frames, inStart, inReverse, wrap, steps);
+        if (track.mTrack && wraps)
+            track.mTrack->RenderBlockToCache(frames, inStart, inReverse, wrap);
         else
             track.mCached->RenderToCache(frames, inStart + wrap.GetShiftAt(inStart), inReverse);
     }
     const Track& last = mTracks.back();
-    const LoopWrap wrap(OffsetInPlayOrder(last.mOffset, inReverse));
-    if (last.mTrack && !steps.empty())
-        last.mTrack->RenderBlock(inStart, outBuffer, inReverse, wrap, steps);
-    else
-        last.mGenerator->GetAudio(inStart + wrap.GetShiftAt(inStart), outBuffer, inReverse);
+    last.mGenerator->GetAudio(inStart + OffsetInPlayOrder(last.mOffset, inReverse), outBuffer, inReverse);
 }
 
 void AudioTrackGroupRenderer::CollectLiveParameters(LiveAudioParameterMap& ioParameters)

@@ -6,8 +6,6 @@
 #include <Cantrix/IAudioRecordCompletion.h>
 #include <Cantrix/ILiveAudioParameterOwner.h>
 
-#include <span>
-
 namespace Cx {
 
 class AudioTrackMixin;
@@ -51,14 +49,7 @@ private:
 
     void AddTrack(const InterfaceRef<IAudioGenerator>& inTrack, TickTime inOffset);
 
-    /// The frames of a pull of `inFrames` from `inStart` at which the shift of any of `inTracks` changes, in
-    /// time order. They are where every track steps its automation.
-    template <class Tracks, class WrapOf>
-    std::span<const unsigned> FindSteps(
-        TickTime inStart, unsigned inFrames, Tracks&& inTracks, WrapOf inWrapOf);
-
     std::vector<Track> mTracks;
-    std::vector<unsigned> mSteps; ///< of the current pull; it holds a block's frames
 };
 
 } // namespace Cx

@@ -2,6 +2,8 @@
 
 #include "SampleBuffers/BufferOperations.h"
 
+#include <span>
+
 namespace Cx {
 
 namespace {
@@ -81,37 +83,35 @@ void AudioTrackMixin::RenderToCache(unsigned inFrames, const TickTime& inStart, 
     RenderIntoCache(inFrames, [&] { GetAudio(inStart, mCache, inReverse); });
 }
 
-void AudioTrackMixin::RenderBlock(TickTime inStart, AudioBuffer& outBuffer, bool inReverse,
-    const LoopWrap& inWrap, std::span<const unsigned> inSteps)
+void AudioTrackMixin::RenderBlock(
+    TickTime inStart, AudioBuffer& outBuffer, bool inReverse, const LoopWrap& inWrap)
 {
     mChain.StartSendCycles();
-    struct Reset {
-        PartInBlock& mPart;
-        ~Reset() { mPart = {}; }
-    } reset{mPartInBlock};
-
     const unsigned frames = outBuffer.GetBufferSize();
-    const FrameRate rate = GetFrameRate();
-    if (inWrap.GetNextCut(inStart, 0, frames) == frames) [[likely]] {
-        mPartInBlock.mSteps = inSteps;
+    if (inWrap.GetNextCut(inStart, 0, frames) == frames) [[likely]]
         return RenderPart(inStart + inWrap.GetShiftAt(inStart), outBuffer, inReverse);
-    }
+
+    struct Reset {
+        BlockPart& mPart;
+        ~Reset() { mPart = {}; }
+    } reset{mPart};
+    const FrameRate rate = GetFrameRate();
     PendingForOnePart pending(GetPrefetcher());
     bool startsBlock = true;
     RenderInParts(inStart, outBuffer, inReverse, rate, std::span(&inWrap, 1),
         [&](TickTime inPartStart, AudioBuffer& ioPart) {
             const auto first = static_cast<unsigned>((inPartStart - inStart).ToFrame64(rate));
             const unsigned offset = inReverse ? frames - first - ioPart.GetBufferSize() : first;
-            mPartInBlock = {{offset, std::exchange(startsBlock, false)}, first, inSteps};
+            mPart = {offset, std::exchange(startsBlock, false)};
             RenderPart(inPartStart + inWrap.GetShiftAt(inPartStart), ioPart, inReverse);
             pending.EndPart();
         });
 }
 
-void AudioTrackMixin::RenderBlockToCache(unsigned inFrames, TickTime inStart, bool inReverse,
-    const LoopWrap& inWrap, std::span<const unsigned> inSteps)
+void AudioTrackMixin::RenderBlockToCache(
+    unsigned inFrames, TickTime inStart, bool inReverse, const LoopWrap& inWrap)
 {
-    RenderIntoCache(inFrames, [&] { RenderBlock(inStart, mCache, inReverse, inWrap, inSteps); });
+    RenderIntoCache(inFrames, [&] { RenderBlock(inStart, mCache, inReverse, inWrap); });
 }
 
 template <class Render>

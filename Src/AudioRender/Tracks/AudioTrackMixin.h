@@ -33,14 +33,13 @@ public:
     void CollectLiveParameters(LiveAudioParameterMap& ioParameters) override;
 
     /// Renders a block of its group from the group's time `inStart`, with one send cycle: in parts, cut
-    /// wherever `inWrap` changes the track's shift, each read at its shift. Its automation steps at each of
-    /// `inSteps` as well, as it would in a pull that started there (see `ForEachStep`).
-    void RenderBlock(TickTime inStart, AudioBuffer& outBuffer, bool inReverse, const LoopWrap& inWrap,
-        std::span<const unsigned> inSteps);
+    /// wherever `inWrap` changes the track's shift, and nowhere else. Each part is read at its shift and runs
+    /// the chain as a pull of its own would, so the automation steps where it would if the host cut its pulls
+    /// there. A block that is not cut renders as `GetAudio` does.
+    void RenderBlock(TickTime inStart, AudioBuffer& outBuffer, bool inReverse, const LoopWrap& inWrap);
 
     /// `RenderBlock` into the cache, over `inFrames`.
-    void RenderBlockToCache(unsigned inFrames, TickTime inStart, bool inReverse, const LoopWrap& inWrap,
-        std::span<const unsigned> inSteps);
+    void RenderBlockToCache(unsigned inFrames, TickTime inStart, bool inReverse, const LoopWrap& inWrap);
 
     /// Adds what was last rendered from the frame `inOffset` of the cache on, over the frames that both have.
     virtual void AddCachedPart(AudioBuffer& ioBuffer, unsigned inOffset);
@@ -72,24 +71,7 @@ protected:
     virtual void RenderPart(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse) = 0;
 
     /// Where the part that is being rendered lies in its block; the whole block outside `RenderBlock`.
-    BlockPart GetPart() const { return mPartInBlock.mPart; }
-
-    /// Runs the chain over a part whose own time starts at `inStart`, as pulls from each of its steps would
-    /// (see `ForEachStep`), or at once if its automation holds still over the part. `inClockOf(start, frames)`
-    /// gives the clock of such a pull, and `inRun(frames)` processes the next so many.
-    template <class ClockOf, class Run>
-    void RunChainInSteps(
-        const ChainPass& inPass, TickTime inStart, bool inReverse, ClockOf inClockOf, Run inRun)
-    {
-        const unsigned frames = inPass.GetFramesLeft();
-        const PartInBlock& part = mPartInBlock;
-        if (part.mSteps.empty() || (!inReverse && mChain.IsSteady(inClockOf(inStart, frames), frames)))
-            return RunChain(inPass, inClockOf(inStart, frames), frames, inReverse, inRun);
-        Cx::ForEachStep(part.mSteps, part.mFirst, inStart, frames, inReverse, GetFrameRate(),
-            [&](TickTime inStep, unsigned inFrames) {
-                RunChain(inPass, inClockOf(inStep, inFrames), inFrames, inReverse, inRun);
-            });
-    }
+    BlockPart GetPart() const { return mPart; }
 
     /// Runs the chain over the next `inFrames` of a pass, as over a pull whose clock starts as `inClock`:
     /// whole if no parameter changes in them, and otherwise on the grid.
@@ -139,16 +121,9 @@ private:
     template <class Render>
     void RenderIntoCache(unsigned inFrames, Render inRender);
 
-    /// The part of `RenderBlock` that is being rendered.
-    struct PartInBlock {
-        BlockPart mPart;
-        unsigned mFirst = 0; ///< its first frame, counted in time order from the block's start
-        std::span<const unsigned> mSteps;
-    };
-
     SharedValue mMute;
     AudioBuffer mCache{SampleLoops::kCacheLineAlignment};
-    PartInBlock mPartInBlock;
+    BlockPart mPart; ///< of `RenderBlock`, that is being rendered
 };
 
 } // namespace Cx

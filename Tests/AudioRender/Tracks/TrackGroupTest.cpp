@@ -403,65 +403,153 @@ TEST(LatencyCompensation, OffsetsAreWrappedAtTheLoopFrameByFrame)
     }
 }
 
-TEST(LatencyCompensation, AutomationStepsAsIfTheHostCutItsPullsWhereAnOffsetWraps)
+/// Automation that moves all the time, a keyframe every 5 frames around `inMiddle`; each phase gives another.
+InterfaceRef<Param> Moving(int inPhase, float inMiddle = 0.6f, float inDepth = 0.3f)
 {
-    // Two tracks with offsets send to a bus that has an offset of its own, and every stage has automation that
-    // moves all the time. Automation steps from where each pull starts, so the loop must sound as it does when
-    // the host itself cuts its pulls wherever any offset wraps.
-    constexpr std::int64_t kLoopStart = 300, kLoopEnd = 1000;
+    Keyframes keyframes;
+    for (std::int64_t frame = 0; frame < 1200; frame += 5)
+        keyframes[frame] = inMiddle + inDepth * std::sin(0.02f * static_cast<float>(frame + 97 * inPhase));
+    return Automated(keyframes);
+}
+
+/// Loops from frame 300 to frame 1000, a pass of 700 frames.
+void LoopFrom300To1000(Host& ioHost, bool inReverse)
+{
+    ioHost.mPrefetcher = {.mRanges = {},
+        .mLoopStart = Frames(300),
+        .mLoopEnd = Frames(1000),
+        .mLoopActive = true,
+        .mLoopDirection = inReverse ? std::uint8_t{0} : Prefetcher::kLoopForwards};
+}
+
+/// How many of the samples of two plays differ. They must be as long.
+int CountDifferences(const std::vector<float>& inPlayed, const std::vector<float>& inExpected)
+{
+    EXPECT_EQ(inPlayed.size(), inExpected.size());
+    int wrong = 0;
+    for (std::size_t i = 0; i < std::min(inPlayed.size(), inExpected.size()); ++i)
+        wrong += inPlayed[i] != inExpected[i];
+    return wrong;
+}
+
+TEST(LatencyCompensation, AutomationStepsAsIfTheHostCutEachTracksPullsWhereItsOwnOffsetWraps)
+{
+    // Tracks with offsets of 30, 13 and 21, the last of which sends to a bus with an offset of 21 too, and every
+    // stage of them has automation that moves all the time. Automation steps from where each pull starts, so
+    // each track must sound as it does alone in its group when the host itself cuts its pulls where the track's
+    // read wraps: the wraps of the others are not heard in it. The master, which is never cut, adds up only
+    // the track that is heard.
     constexpr unsigned kLargest = 512;
-    const auto build = [](Host& ioHost, bool inReverse) {
-        ioHost.mPrefetcher = {.mRanges = {},
-            .mLoopStart = Frames(kLoopStart),
-            .mLoopEnd = Frames(kLoopEnd),
-            .mLoopActive = true,
-            .mLoopDirection = inReverse ? std::uint8_t{0} : Prefetcher::kLoopForwards};
-        int stage = 0;
-        const auto moving = [&] {
-            Keyframes keyframes;
-            for (std::int64_t frame = 0; frame < 1200; frame += 5)
-                keyframes[frame] = 0.6f + 0.3f * std::sin(0.02f * static_cast<float>(frame + 97 * stage));
-            ++stage;
-            return Automated(keyframes);
-        };
+    struct Case {
+        const char* mWhat;
+        std::int64_t mWrap, mWrapInReverse;
+    };
+    const Case cases[] = {{"the track at 30", 970, 330}, {"the track at 13", 987, 313},
+        {"the track at 21, and the bus that it sends to", 979, 321}};
+    const auto build = [](Host& ioHost, bool inReverse, std::size_t inHeard, bool inAlone) {
+        LoopFrom300To1000(ioHost, inReverse);
+        int phase = 0;
         const auto late = [&](int inLatency) {
-            return ioHost.Filter(Brel::MakeRef<Effect>(1.0f, inLatency), {moving()});
+            return ioHost.Filter(Brel::MakeRef<Effect>(1.0f, inLatency), {Moving(phase++)});
         };
-        const auto sendKey = Brel::MakeRef<Key>();
-        const auto track = [&](std::uint64_t inSeed, int inLatency) {
+        const auto track = [&](std::uint64_t inSeed, int inLatency, const Unknown& inSendKey) {
             const Generator item = ioHost.RealtimeItem(
                 ioHost.Play(2, Noise(inSeed)), {.mEffects = {late(inLatency)}, .mOffset = inLatency});
-            return ioHost.ClipTrack({Place(item, -8000, 8000)},
-                {.mProcessors
-                    = {late(inLatency), ioHost.Send(sendKey, {moving()}), ioHost.Fader({moving()})}});
+            AudioProcessorList processors{late(inLatency), ioHost.Fader({Moving(phase++)})};
+            if (inSendKey)
+                processors.insert(processors.begin() + 1, ioHost.Send(inSendKey, {Moving(phase++)}));
+            return ioHost.ClipTrack({Place(item, -8000, 8000)}, {.mProcessors = processors});
         };
-        const Generator first = track(1, 30);
-        const Generator second = track(2, 13);
-        const Generator bus = ioHost.Bus({sendKey}, {.mProcessors = {late(21), ioHost.Fader({moving()})}});
-        const Generator master
-            = ioHost.Bus({first, second, bus}, {.mProcessors = {ioHost.Fader({moving()})}});
-        const Generator group
-            = ioHost.Group({{first, {0, 0}, 30}, {second, {0, 0}, 13}, {bus, {0}, 21}, {master}});
+        const auto sendKey = Brel::MakeRef<Key>();
+        const Generator first = track(1, 30, {});
+        const Generator second = track(2, 13, {});
+        const Generator third = track(3, 21, sendKey);
+        const Generator bus
+            = ioHost.Bus({sendKey}, {.mProcessors = {late(21), ioHost.Fader({Moving(phase++)})}});
+        const std::vector<GroupTrack> tracks[]
+            = {{{first, {0}, 30}}, {{second, {0}, 13}}, {{third, {0, 0}, 21}, {bus, {0}, 21}}};
+        std::vector<GroupTrack> group;
+        for (std::size_t i = 0; i < std::size(tracks); ++i) {
+            if (!inAlone || i == inHeard)
+                group.insert(group.end(), tracks[i].begin(), tracks[i].end());
+        }
+        const std::vector<Unknown> heard[] = {{first}, {second}, {third, bus}};
+        group.push_back({ioHost.Bus(heard[inHeard])});
+        const Generator top = ioHost.Group(group);
+        top->Preroll();
+        return top;
+    };
+    for (const Case& test : cases) {
+        for (const bool reverse : {false, true}) {
+            for (const unsigned block : {1u, 7u, 64u, 511u, kLargest}) {
+                SCOPED_TRACE(testing::Message()
+                    << test.mWhat << ", block " << block << (reverse ? ", in reverse" : ""));
+                const auto heard = static_cast<std::size_t>(&test - cases);
+                Host host({.mMaxBlock = kLargest, .mStartFrame = 300});
+                Host cutByHost({.mMaxBlock = kLargest, .mStartFrame = 300});
+                const auto played
+                    = PlayLoop(build(host, reverse, heard, false), Frames(300), 700, 60, 2, block, reverse);
+                const auto expected = PlayLoop(build(cutByHost, reverse, heard, true), Frames(300), 700, 60,
+                    2, block, reverse, {reverse ? test.mWrapInReverse : test.mWrap});
+                EXPECT_EQ(CountDifferences(played, expected), 0);
+            }
+        }
+    }
+}
+
+TEST(LatencyCompensation, ATrackLoopsTheSameWhateverTheOffsetOfAnother)
+{
+    // A track, with or without an offset of its own, whose automation moves all the time: on each of its items,
+    // among them a nested sequence, a varispeed clip and a time-altered clip that plays reversed, and on its
+    // fader, its balance and a send to a bus. Another track plays silence at an offset of 0, 100 or 2048, whose
+    // wraps fall elsewhere. What the track and the bus give must not depend on that offset, bit for bit.
+    constexpr unsigned kLargest = 512;
+    const auto build = [](Host& ioHost, bool inReverse, Offset inOwnOffset, Offset inOtherOffset) {
+        LoopFrom300To1000(ioHost, inReverse);
+        int phase = 0;
+        const auto faded = [&](const Generator& inSource, ItemOptions inOptions = {}) {
+            inOptions.mEffects = {ioHost.Fader({Moving(phase++)})};
+            return ioHost.RealtimeItem(inSource, inOptions);
+        };
+        const Generator nested = ioHost.Nested([&] {
+            const Generator inner = ioHost.ClipTrack(
+                ioHost.Play(2, Noise(2)), {.mProcessors = {ioHost.Fader({Moving(phase++)})}});
+            return ioHost.Group({{inner}});
+        });
+        const Generator reversed = ioHost.TimeAlteredItem(ioHost.Play(2, Noise(4)),
+            {.mEffects = {ioHost.Fader({Moving(phase++)})}, .mSpeed = 1.25},
+            {.mReversed = true, .mClipEnd = 9000});
+        const auto sendKey = Brel::MakeRef<Key>();
+        // The balance stays right of the centre, so that channel 0 hears it move.
+        const Generator track = ioHost.ClipTrack(
+            {Place(faded(ioHost.Play(2, Noise(1))), -8000, 450), Place(faded(nested), 450, 650, 450),
+                Place(faded(ioHost.Play(2, Noise(3)), {.mSpeed = 1.6}), 650, 800, 650),
+                Place(faded(reversed), 800, 8000, 800)},
+            {.mProcessors = {ioHost.Fader({Moving(phase++)}), ioHost.Send(sendKey, {Moving(phase++)})},
+                .mPanner = ioHost.Pan(kPanProcessorType_Balance, {Moving(phase++, 0.75f, 0.2f)})});
+        const Generator other = ioHost.ClipTrack(ioHost.Play(2, kSilence));
+        const Generator bus = ioHost.Bus({sendKey});
+        const Generator group = ioHost.Group({{other, {0}, inOtherOffset}, {track, {0, 0}, inOwnOffset},
+            {bus}, {ioHost.Bus({other, track, bus})}});
         group->Preroll();
         return group;
     };
-    for (const bool reverse : {false, true}) {
-        // Where the reads of the offsets 30, 21 and 13 wrap.
-        const std::vector<std::int64_t> wraps
-            = reverse ? std::vector<std::int64_t>{313, 321, 330} : std::vector<std::int64_t>{970, 979, 987};
-        for (const unsigned block : {1u, 7u, 64u, 511u, kLargest}) {
-            SCOPED_TRACE(testing::Message() << "block " << block << (reverse ? ", in reverse" : ""));
-            Host host({.mMaxBlock = kLargest, .mStartFrame = kLoopStart});
-            Host cutByHost({.mMaxBlock = kLargest, .mStartFrame = kLoopStart});
-            const auto played = PlayLoop(
-                build(host, reverse), Frames(kLoopStart), kLoopEnd - kLoopStart, 60, 2, block, reverse);
-            const auto expected = PlayLoop(build(cutByHost, reverse), Frames(kLoopStart),
-                kLoopEnd - kLoopStart, 60, 2, block, reverse, wraps);
-            ASSERT_EQ(played.size(), expected.size());
-            int wrong = 0;
-            for (std::size_t i = 0; i < played.size(); ++i)
-                wrong += played[i] != expected[i];
-            EXPECT_EQ(wrong, 0);
+    for (const int ownOffset : {0, 30}) {
+        for (const bool reverse : {false, true}) {
+            for (const unsigned block : {1u, 7u, 64u, 511u, kLargest}) {
+                const auto play = [&](int inOtherOffset) {
+                    Host host({.mMaxBlock = kLargest, .mRealtime = false, .mStartFrame = 300});
+                    return PlayLoop(build(host, reverse, ownOffset, inOtherOffset), Frames(300), 700, 60, 2,
+                        block, reverse);
+                };
+                const auto alone = play(0);
+                for (const int otherOffset : {100, 2048}) {
+                    SCOPED_TRACE(testing::Message()
+                        << "own offset " << ownOffset << ", other offset " << otherOffset << ", block "
+                        << block << (reverse ? ", in reverse" : ""));
+                    EXPECT_EQ(CountDifferences(play(otherOffset), alone), 0);
+                }
+            }
         }
     }
 }
