@@ -38,14 +38,14 @@ bool LastPull::ReadsAsFed(TickTime inEdge, bool inReverse, const LoopPoints& inL
 }
 
 std::optional<TickTime> LastPull::FindFedUpTo(
-    TickTime inFirst, bool inReverse, const LoopPoints& inLoop, std::uint64_t inPull) const
+    TickTime inFirst, TickTime inEnd, bool inReverse, const LoopPoints& inLoop, std::uint64_t inPull) const
 {
     if (!mRun || mRun->mReverse != inReverse || !(mRun->mLoop == inLoop)
         || (mRun->mLastBy != kPreroll && (mRun->mLastBy != inPull || inPull == kNoPull)))
         return std::nullopt;
-    const bool holds = inReverse ? inFirst <= mRun->mFirst && inFirst > mRun->mNext
-                                 : inFirst >= mRun->mFirst && inFirst < mRun->mNext;
-    return holds ? std::optional(mRun->mNext) : std::nullopt;
+    const bool overlaps = inReverse ? inFirst > mRun->mNext && inEnd < mRun->mFirst
+                                    : inFirst < mRun->mNext && inEnd > mRun->mFirst;
+    return overlaps ? std::optional(mRun->mNext) : std::nullopt;
 }
 
 void LastPull::Fed(

@@ -29,12 +29,12 @@ public:
     /// before it.
     bool Continues(TickTime inFirst, bool inReverse, const LoopPoints& inLoop) const;
 
-    /// If the run holds the frame that starts at `inFirst` in the order of play, where it ends: a stretch from
-    /// `inFirst` has been fed up to there. Only what `Preroll` fed ahead of play, or what was fed earlier in the
-    /// pull `inPull`, counts: a run that an earlier pull fed lies in the past, in an earlier pass of a loop or
-    /// before a seek back.
-    std::optional<TickTime> FindFedUpTo(
-        TickTime inFirst, bool inReverse, const LoopPoints& inLoop, std::uint64_t inPull) const;
+    /// If the run overlaps the stretch from `inFirst` to `inEnd` in the order of play, where it ends: the stretch
+    /// has been fed up to there, and what it holds before the run read nowhere that the clip is heard. Only what
+    /// `Preroll` fed ahead of play, or what was fed earlier in the pull `inPull`, counts: a run that an earlier
+    /// pull fed lies in the past, in an earlier pass of a loop or before a seek back.
+    std::optional<TickTime> FindFedUpTo(TickTime inFirst, TickTime inEnd, bool inReverse,
+        const LoopPoints& inLoop, std::uint64_t inPull) const;
 
     /// The clip has been fed the frames from `inFirst` to `inNext`, in the order of play, under `inLoop`, by
     /// `inBy`. They join the run if they start where it ends.

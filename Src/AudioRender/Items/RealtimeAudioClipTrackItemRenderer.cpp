@@ -227,10 +227,11 @@ void RealtimeAudioClipTrackItemRenderer::Feed(
     const FrameRate rate = GetFrameRate();
     const TickTime end = inStart.AddFrames(inFrames, rate);
     const TickTime first = inReverse ? end : inStart;
-    if (ContinuesTheLastPull(first, inReverse))
-        return RenderDiscarded(inStart, inFrames, inReverse, inPull);
+    // What was fed is not fed again, even where a pass seems to continue into it: a lead-in of `Preroll` may
+    // span a whole pass.
     const TickTime origin = GetOrigin();
-    if (const auto fedUpTo = mLastPull.FindFedUpTo(first + origin, inReverse, GetPrefetcher(), inPull)) {
+    if (const auto fedUpTo = mLastPull.FindFedUpTo(
+            first + origin, (inReverse ? inStart : end) + origin, inReverse, GetPrefetcher(), inPull)) {
         const TickTime next = *fedUpTo - origin;
         if (inReverse && next > inStart)
             RenderDiscarded(
@@ -239,6 +240,8 @@ void RealtimeAudioClipTrackItemRenderer::Feed(
             RenderDiscarded(next, static_cast<unsigned>((end - next).ToFrame64(rate)), inReverse, inPull);
         return;
     }
+    if (ContinuesTheLastPull(first, inReverse))
+        return RenderDiscarded(inStart, inFrames, inReverse, inPull);
     const auto reach = static_cast<unsigned>(GetReach().ToFrame64(rate));
     FeedFromFirstRead(inReverse ? inStart : inStart.AddFrames(-std::int64_t{reach}, rate), reach + inFrames,
         inReverse, inPull);

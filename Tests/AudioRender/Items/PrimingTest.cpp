@@ -101,27 +101,28 @@ TEST(LastPull, WhatWasFedIsSkippedOnlyIfPrerollOrTheSamePullFedIt)
 {
     const LoopPoints loop = Loop(3000, 7000);
     LastPull last(Frames(30), kRate);
-    EXPECT_EQ(last.FindFedUpTo(Frames(980), false, loop, 1), std::nullopt);
+    EXPECT_EQ(last.FindFedUpTo(Frames(980), Frames(981), false, loop, 1), std::nullopt);
 
     last.Fed(Frames(970), Frames(1000), false, loop, LastPull::kPreroll);
-    EXPECT_EQ(last.FindFedUpTo(Frames(980), false, loop, 1), Frames(1000));
-    EXPECT_EQ(last.FindFedUpTo(Frames(970), false, loop, 7), Frames(1000));
-    EXPECT_EQ(last.FindFedUpTo(Frames(1000), false, loop, 1), std::nullopt);
-    EXPECT_EQ(last.FindFedUpTo(Frames(960), false, loop, 1), std::nullopt);
-    EXPECT_EQ(last.FindFedUpTo(Frames(980), true, loop, 1), std::nullopt);
-    EXPECT_EQ(last.FindFedUpTo(Frames(980), false, Loop(3000, 6000), 1), std::nullopt);
+    EXPECT_EQ(last.FindFedUpTo(Frames(980), Frames(981), false, loop, 1), Frames(1000));
+    EXPECT_EQ(last.FindFedUpTo(Frames(970), Frames(971), false, loop, 7), Frames(1000));
+    EXPECT_EQ(last.FindFedUpTo(Frames(1000), Frames(1001), false, loop, 1), std::nullopt);
+    EXPECT_EQ(last.FindFedUpTo(Frames(960), Frames(970), false, loop, 1), std::nullopt);
+    EXPECT_EQ(last.FindFedUpTo(Frames(960), Frames(971), false, loop, 1), Frames(1000));
+    EXPECT_EQ(last.FindFedUpTo(Frames(980), Frames(979), true, loop, 1), std::nullopt);
+    EXPECT_EQ(last.FindFedUpTo(Frames(980), Frames(981), false, Loop(3000, 6000), 1), std::nullopt);
 
     // A run that goes on joins what came before it; one fed by an earlier pull lies in the past.
     last.Fed(Frames(1000), Frames(1064), false, loop, 2);
-    EXPECT_EQ(last.FindFedUpTo(Frames(980), false, loop, 2), Frames(1064));
-    EXPECT_EQ(last.FindFedUpTo(Frames(980), false, loop, 3), std::nullopt);
+    EXPECT_EQ(last.FindFedUpTo(Frames(980), Frames(981), false, loop, 2), Frames(1064));
+    EXPECT_EQ(last.FindFedUpTo(Frames(980), Frames(981), false, loop, 3), std::nullopt);
     last.Fed(Frames(1064), Frames(1128), false, loop, LastPull::kNoPull);
-    EXPECT_EQ(last.FindFedUpTo(Frames(1100), false, loop, LastPull::kNoPull), std::nullopt);
+    EXPECT_EQ(last.FindFedUpTo(Frames(1100), Frames(1101), false, loop, LastPull::kNoPull), std::nullopt);
 
     // A run that starts elsewhere replaces it.
     last.Fed(Frames(5000), Frames(4936), true, loop, 4);
-    EXPECT_EQ(last.FindFedUpTo(Frames(4990), true, loop, 4), Frames(4936));
-    EXPECT_EQ(last.FindFedUpTo(Frames(1100), false, loop, 4), std::nullopt);
+    EXPECT_EQ(last.FindFedUpTo(Frames(4990), Frames(4989), true, loop, 4), Frames(4936));
+    EXPECT_EQ(last.FindFedUpTo(Frames(1100), Frames(1101), false, loop, 4), std::nullopt);
 }
 
 } // namespace
