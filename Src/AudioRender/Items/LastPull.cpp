@@ -41,7 +41,7 @@ std::optional<TickTime> LastPull::FindFedUpTo(
     TickTime inFirst, TickTime inEnd, bool inReverse, const LoopPoints& inLoop, std::uint64_t inPull) const
 {
     if (!mRun || mRun->mReverse != inReverse || !(mRun->mLoop == inLoop)
-        || (mRun->mLastBy != kPreroll && (mRun->mLastBy != inPull || inPull == kNoPull)))
+        || (mRun->mLastBy != kPreroll && (mRun->mLastBy != inPull || inPull >= kLeadIn)))
         return std::nullopt;
     const bool overlaps = inReverse ? inFirst > mRun->mNext && inEnd < mRun->mFirst
                                     : inFirst < mRun->mNext && inEnd > mRun->mFirst;

@@ -13,10 +13,11 @@ namespace Cx {
 /// stretch it has been fed already. Times are those of the loop; an edge of a run in reverse is its later end.
 class LastPull {
 public:
-    /// What fed a run's last frames: `Preroll`, a pull that is not counted, or a pull of the item's track by its
-    /// count, from 1.
+    /// What fed a run's last frames: `Preroll`, a pull in which the clip is heard, a lead-in before one, or a
+    /// pull of the clip's track that ran it ahead, by the track's count, from 1.
     static constexpr std::uint64_t kPreroll = 0;
-    static constexpr std::uint64_t kNoPull = UINT64_MAX;
+    static constexpr std::uint64_t kHeard = UINT64_MAX;
+    static constexpr std::uint64_t kLeadIn = UINT64_MAX - 1;
 
     LastPull() = default;
 
@@ -28,6 +29,10 @@ public:
     /// frames fed read. Those frames lie right before `inFirst`, or where a pass starts, at the end of the pass
     /// before it.
     bool Continues(TickTime inFirst, bool inReverse, const LoopPoints& inLoop) const;
+
+    /// Whether the clip was heard at the end of the run: the frames after it lead nowhere until the first whose
+    /// read lands where it is heard again.
+    bool EndsWhereHeard() const { return mRun && mRun->mLastBy == kHeard; }
 
     /// If the run overlaps the stretch from `inFirst` to `inEnd` in the order of play, where it ends: the stretch
     /// has been fed up to there, and what it holds before the run read nowhere that the clip is heard. Only what
@@ -46,7 +51,7 @@ private:
         TickTime mNext;
         bool mReverse = false;
         LoopPoints mLoop;
-        std::uint64_t mLastBy = kNoPull;
+        std::uint64_t mLastBy = kHeard;
     };
 
     /// Whether the reach before `inEdge` in the order of play reads under `inLoop` what it read before `mNext`.

@@ -139,7 +139,7 @@ void RealtimeAudioClipTrackItemRenderer::GetAudio(
     const unsigned frames = outBuffer.GetBufferSize();
     LeadInUnlessItContinues(inReverse ? inStart.AddFrames(frames, GetFrameRate()) : inStart, inReverse);
     Play(inStart, outBuffer, inReverse);
-    RememberFed(inStart, frames, inReverse, LastPull::kNoPull);
+    RememberFed(inStart, frames, inReverse, LastPull::kHeard);
 }
 
 TickTime RealtimeAudioClipTrackItemRenderer::GetReach()
@@ -216,7 +216,7 @@ void RealtimeAudioClipTrackItemRenderer::LeadInUnlessItContinues(TickTime inFirs
     const FrameRate rate = GetFrameRate();
     const auto reach = static_cast<unsigned>(GetReach().ToFrame64(rate));
     FeedFromFirstRead(inReverse ? inFirst : inFirst.AddFrames(-std::int64_t{reach}, rate), reach, inReverse,
-        LastPull::kNoPull);
+        LastPull::kLeadIn);
 }
 
 /// Feeds a stretch of the track's pull `inPull` where the item is not heard: on from the last pull, or, after a
@@ -240,8 +240,12 @@ void RealtimeAudioClipTrackItemRenderer::Feed(
             RenderDiscarded(next, static_cast<unsigned>((end - next).ToFrame64(rate)), inReverse, inPull);
         return;
     }
-    if (ContinuesTheLastPull(first, inReverse))
+    // Up to where it is heard every frame is fed; after it, none until one reads there again.
+    if (ContinuesTheLastPull(first, inReverse)) {
+        if (mLastPull.EndsWhereHeard())
+            return FeedFromFirstRead(inStart, inFrames, inReverse, inPull);
         return RenderDiscarded(inStart, inFrames, inReverse, inPull);
+    }
     const auto reach = static_cast<unsigned>(GetReach().ToFrame64(rate));
     FeedFromFirstRead(inReverse ? inStart : inStart.AddFrames(-std::int64_t{reach}, rate), reach + inFrames,
         inReverse, inPull);

@@ -91,7 +91,7 @@ TEST(LastPull, APullContinuesTheLastWhereStraightPlayWouldHaveFedWhatWasFed)
         const bool reverse = test.mFedTo < test.mFedFrom;
         LastPull last(Frames(30), kRate);
         EXPECT_FALSE(last.Continues(At(test.mNext), reverse, test.mNow));
-        last.Fed(At(test.mFedFrom), At(test.mFedTo), reverse, test.mFedUnder, LastPull::kNoPull);
+        last.Fed(At(test.mFedFrom), At(test.mFedTo), reverse, test.mFedUnder, LastPull::kHeard);
         EXPECT_EQ(last.Continues(At(test.mNext), reverse, test.mNow), test.mContinues);
         EXPECT_FALSE(last.Continues(At(test.mNext), !reverse, test.mNow));
     }
@@ -116,8 +116,8 @@ TEST(LastPull, WhatWasFedIsSkippedOnlyIfPrerollOrTheSamePullFedIt)
     last.Fed(Frames(1000), Frames(1064), false, loop, 2);
     EXPECT_EQ(last.FindFedUpTo(Frames(980), Frames(981), false, loop, 2), Frames(1064));
     EXPECT_EQ(last.FindFedUpTo(Frames(980), Frames(981), false, loop, 3), std::nullopt);
-    last.Fed(Frames(1064), Frames(1128), false, loop, LastPull::kNoPull);
-    EXPECT_EQ(last.FindFedUpTo(Frames(1100), Frames(1101), false, loop, LastPull::kNoPull), std::nullopt);
+    last.Fed(Frames(1064), Frames(1128), false, loop, LastPull::kHeard);
+    EXPECT_EQ(last.FindFedUpTo(Frames(1100), Frames(1101), false, loop, LastPull::kHeard), std::nullopt);
 
     // A run that starts elsewhere replaces it.
     last.Fed(Frames(5000), Frames(4936), true, loop, 4);
