@@ -189,14 +189,17 @@ public:
         return played;
     }
 
-    /// Plays the legs, and counts the frames that are not straight play.
+    /// Plays the legs, and counts the frames that are not straight play. A fade steps its gains by a sum, which
+    /// drifts by about 1e-5 over 1000 frames in one piece; a frame fed wrong is off by as much as the noise.
     int CountWrongFrames(const std::vector<unsigned>& inBlocks)
     {
+        constexpr float kTolerance = 1e-4f;
         int wrong = 0;
         for (const Heard& heard : Render(inBlocks).mFrames) {
             bool right = true;
             for (unsigned channel = 0; channel < 2; ++channel)
-                right = right && std::abs(heard.mSamples[channel] - SoundAt(channel, heard.mTime)) <= 1e-5f;
+                right = right
+                    && std::abs(heard.mSamples[channel] - SoundAt(channel, heard.mTime)) <= kTolerance;
             wrong += heard.mChecked && !right;
         }
         return wrong;
@@ -287,6 +290,7 @@ TEST(LoopEntry, APrimedClipIsFedEveryFrameFromTheFirstWhoseReadLandsWhereItIsHea
     const Edit entered{{{4000, 9000, 3500, 30}}}, left{{{1000, 4000, 700, 30}}};
     const Edit shortClip{{{5000, 5500, 4500, 2048}}}, beforeTheLoopEnd{{{-2000, 3600, 0, 30}}};
     const Edit lateEntry{{{5000, 9000, 4500, 2048}}};
+    const Edit cut{{{1000, 4000, 700, 30}, {4000, 9000, 3500, 30}}};
     const Edit fade{{{-2000, 0, 0, 300}, {0, 12000, 3500, 30}}, 4000, 5200};
     const Edit shortFade{{{-2000, 0, 0, 1500}, {0, 12000, 3500, 1200}}, 4000, 5000};
     Edit row;
@@ -326,6 +330,8 @@ TEST(LoopEntry, APrimedClipIsFedEveryFrameFromTheFirstWhoseReadLandsWhereItIsHea
             {Looping(kLoop, 4, 500)}},
         {"a loop of 20 frames over a clip's start", entered, {Looping(kTiny, 19, 10)}},
         {"a loop of 20 frames over a clip's end", left, {Looping(kTiny, 19, 10)}},
+        {"a loop of 20 frames over a cut", cut, {Looping(kTiny, 19, 10)}},
+        {"a loop of 20 frames over a cut, a long offset", withOffset(cut, 2048), {Looping(kTiny, 120, 8)}},
         {"a loop of 20 frames over a clip's start, a long offset", withOffset(entered, 2048),
             {Looping(kTiny, 120, 8)}},
         {"a loop of 20 frames over a clip's end, a long offset", withOffset(left, 2048),
