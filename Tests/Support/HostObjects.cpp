@@ -71,7 +71,7 @@ InterfaceRef<Param> Automated(Keyframes inKeyframes)
 
 InterfaceRef<IAudioFilter> Effect::Clone()
 {
-    const auto clone = Brel::MakeRef<Effect>(mGain, mLatency);
+    const auto clone = Brel::MakeRef<Effect>(mGain, mLatency, mLowPass);
     clone->mOnBlock = mOnBlock;
     return clone;
 }
@@ -80,6 +80,7 @@ void Effect::PrepareToProcess(unsigned inMaxFrames, const FrameRate&, std::uint6
 {
     ++mPreparations;
     mHistory.Init(static_cast<unsigned>(inNumChannels), std::max(mLatency, 0), inMaxFrames);
+    mLowPassOutputs.assign(inNumChannels, 0.0f);
 }
 
 void Effect::ProcessAudioData(AudioBuffer& ioBuffer)
@@ -89,8 +90,14 @@ void Effect::ProcessAudioData(AudioBuffer& ioBuffer)
     mHistory.Write(ioBuffer);
     mHistory.Read(ioBuffer);
     for (unsigned channel = 0; channel < ioBuffer.GetNumChannels(); ++channel) {
-        for (float& sample : std::span(ioBuffer[channel], ioBuffer.GetBufferSize()))
+        for (float& sample : std::span(ioBuffer[channel], ioBuffer.GetBufferSize())) {
+            if (mLowPass != 0.0f) {
+                float& output = mLowPassOutputs[channel];
+                output += mLowPass * (sample - output);
+                sample = output;
+            }
             sample *= mGain;
+        }
     }
 }
 

@@ -145,11 +145,14 @@ struct Param final : Brel::Implements<Param, IRenderableAudioComponentParam> {
 InterfaceRef<Param> Fixed(float inValue);
 InterfaceRef<Param> Automated(Keyframes inKeyframes);
 
-/// Multiplies by its parameter 0, and delays by its latency, which makes it stateful.
+/// Multiplies by its parameter 0, and delays by its latency, which makes it stateful. A low-pass after the delay,
+/// `y += k * (x - y)` in each channel, gives it history beyond a delay: what it gives at a frame then depends on
+/// every frame that it was fed before, in order.
 struct Effect final : Brel::Implements<Effect, IAudioFilter> {
-    explicit Effect(float inGain = 1.0f, int inLatency = 0)
+    explicit Effect(float inGain = 1.0f, int inLatency = 0, float inLowPass = 0.0f)
         : mGain(inGain)
         , mLatency(inLatency)
+        , mLowPass(inLowPass)
     {
     }
 
@@ -161,7 +164,7 @@ struct Effect final : Brel::Implements<Effect, IAudioFilter> {
     std::u16string GetParameterText(unsigned) override { return u"loud"; }
     int GetLatency() override { return mLatency; }
     InterfaceRef<IAudioFilter> Clone() override;
-    bool IsStateful() override { return mLatency > 0; }
+    bool IsStateful() override { return mLatency > 0 || mLowPass != 0.0f; }
     void PrepareToProcess(unsigned inMaxFrames, const FrameRate&, std::uint64_t inNumChannels) override;
     void ProcessAudioData(AudioBuffer& ioBuffer) override;
     void EndProcessing() override { --mPreparations; }
@@ -170,8 +173,10 @@ struct Effect final : Brel::Implements<Effect, IAudioFilter> {
     float mGain;
     float mOtherParameter = 0.0f;
     int mLatency;
+    float mLowPass; ///< k, or 0 for no low-pass
     AudioDelayBuffer mHistory;
-    int mPreparations = 0; ///< that have not been ended
+    std::vector<float> mLowPassOutputs; ///< y, of each channel
+    int mPreparations = 0;              ///< that have not been ended
     Log<unsigned> mBlocks;
     std::function<void(AudioBuffer&)> mOnBlock = [](AudioBuffer&) {}; ///< sees the input, in clones too
 };

@@ -1,18 +1,28 @@
 #include "Support/Host.h"
 
+#include <optional>
+
 namespace Cx::Testing {
 namespace {
 
-// Every clip here has an effect that is a pure delay of its latency, made up for by an equal item offset. So
+// Every clip here has an effect that delays by its latency, made up for by an item offset that rounds to it. So
 // whatever the host does, the right sound at each frame is straight play of the edit: the clips as they are.
 
-constexpr std::int64_t kLoopStart = 3000, kLoopEnd = 7000;
 constexpr unsigned kLargest = 4096;
 constexpr unsigned kBlocks[] = {1, 7, 64, 511, kLargest};
+
+struct Loop {
+    std::int64_t mStart, mEnd;
+
+    constexpr unsigned GetPass() const { return static_cast<unsigned>(mEnd - mStart); }
+};
+
+constexpr Loop kLoop{3000, 7000};
 
 struct Clip {
     std::int64_t mStart, mEnd, mOrigin;
     int mLatency;
+    std::optional<double> mOffset = {}; ///< by default, the latency
 };
 
 /// Clips in a row on one track; the first two meet in a fade if it has a length.
@@ -21,28 +31,87 @@ struct Edit {
     std::int64_t mFadeStart = 0, mFadeEnd = 0;
 };
 
-/// Some frames that the host plays with its loop on or off, in the order of play: a reverse leg from its end.
+/// Some frames that the host plays with its loop on or off, from its first in the order of play.
 struct Leg {
-    std::int64_t mStart;
+    std::int64_t mFirst;
     unsigned mFrames;
     bool mLooping = true;
     bool mChecked = true; ///< false for frames past the loop's end that the host plays with the loop on
+    std::optional<Loop> mLoop = {}; ///< by default, that of the play
 };
 
-/// The edit in a group, as a host builds and primes it.
+/// What a host plays, in one direction.
+struct Play {
+    std::vector<Leg> mLegs;
+    bool mReverse = false;
+    Loop mLoop = kLoop;
+    bool mPreroll = true; ///< at the first frame played
+};
+
+/// The mirror image of a play, in the other direction: each frame, and the loop, turned about the middle of the
+/// play's loop.
+Play Mirrored(Play inPlay)
+{
+    const std::int64_t turn = inPlay.mLoop.mStart + inPlay.mLoop.mEnd;
+    const auto mirror = [&](Loop inLoop) { return Loop{turn - inLoop.mEnd, turn - inLoop.mStart}; };
+    for (Leg& leg : inPlay.mLegs) {
+        leg.mFirst = turn - 1 - leg.mFirst;
+        if (leg.mLoop)
+            leg.mLoop = mirror(*leg.mLoop);
+    }
+    inPlay.mLoop = mirror(inPlay.mLoop);
+    inPlay.mReverse = !inPlay.mReverse;
+    return inPlay;
+}
+
+/// A lead-in to the loop, and then so many passes.
+std::vector<Leg> Looping(Loop inLoop = kLoop, int inPasses = 3, unsigned inLeadIn = 60)
+{
+    std::vector<Leg> legs{{inLoop.mStart - inLeadIn, inLeadIn}};
+    legs.insert(legs.end(), inPasses, {inLoop.mStart, inLoop.GetPass()});
+    return legs;
+}
+
+struct SessionOptions {
+    float mLowPass = 0.0f; ///< of every clip's effect
+    Offset mTrackOffset = 0;
+};
+
+/// A frame as it was heard.
+struct Heard {
+    std::int64_t mTime;
+    bool mChecked;
+    std::array<float, 2> mSamples;
+
+    bool operator==(const Heard&) const = default;
+};
+
+struct Played {
+    std::vector<Heard> mFrames;
+    std::vector<std::vector<std::int64_t>>
+        mFed; ///< the frames that each clip's effect processed, by leg and clip
+    /// Blocks after the first, which leads in where play starts, in which a clip's effect processed more frames than
+    /// the block holds.
+    int mGreedyBlocks = 0;
+};
+
+/// The edit on a track of a group, as a host builds it, to play once.
 class Session {
 public:
-    Session(const Edit& inEdit, std::int64_t inStartFrame)
-        : mHost({.mMaxBlock = kLargest, .mStartFrame = inStartFrame})
+    Session(const Edit& inEdit, const Play& inPlay, const SessionOptions& inOptions = {})
+        : mHost({.mMaxBlock = kLargest, .mStartFrame = inPlay.mLegs.front().mFirst})
         , mEdit(inEdit)
+        , mPlay(inPlay)
+        , mFed(inEdit.mClips.size())
     {
         AudioTrackItemList items;
         std::vector<Generator> clips;
         for (std::size_t i = 0; i < inEdit.mClips.size(); ++i) {
             const Clip& clip = inEdit.mClips[i];
+            const auto effect = Brel::MakeRef<Effect>(1.0f, clip.mLatency, inOptions.mLowPass);
+            effect->mOnBlock = [&fed = mFed[i]](AudioBuffer& inBlock) { fed += inBlock.GetBufferSize(); };
             clips.push_back(mHost.RealtimeItem(mHost.Play(2, Noise(i + 1)),
-                {.mEffects = {mHost.Filter(Brel::MakeRef<Effect>(1.0f, clip.mLatency))},
-                    .mOffset = clip.mLatency}));
+                {.mEffects = {mHost.Filter(effect)}, .mOffset = clip.mOffset.value_or(clip.mLatency)}));
         }
         for (std::size_t i = 0; i < clips.size(); ++i) {
             const Clip& clip = inEdit.mClips[i];
@@ -59,7 +128,7 @@ public:
             }
         }
         const Generator track = mHost.ClipTrack(items);
-        mGroup = mHost.Group({{track}, {mHost.Bus({track})}});
+        mGroup = mHost.Group({{track, {0}, inOptions.mTrackOffset}, {mHost.Bus({track})}});
     }
 
     /// The sound of straight play at a track time.
@@ -84,26 +153,54 @@ public:
         return 0.0f;
     }
 
-    /// Plays the legs in blocks of one size, and counts the frames that are not straight play.
-    int CountWrongFrames(const std::vector<Leg>& inLegs, unsigned inBlock, bool inReverse)
+    /// Plays the legs, each cut into blocks of these sizes over and over.
+    Played Render(const std::vector<unsigned>& inBlocks)
     {
-        mGroup->Preroll();
-        int wrong = 0;
-        for (const Leg& leg : inLegs) {
+        if (mPlay.mPreroll)
+            mGroup->Preroll();
+        Played played;
+        for (const Leg& leg : mPlay.mLegs) {
+            const Loop loop = leg.mLoop.value_or(mPlay.mLoop);
             mHost.mPrefetcher = {.mRanges = {},
-                .mLoopStart = Frames(kLoopStart),
-                .mLoopEnd = Frames(kLoopEnd),
+                .mLoopStart = Frames(loop.mStart),
+                .mLoopEnd = Frames(loop.mEnd),
                 .mLoopActive = leg.mLooping,
-                .mLoopDirection = inReverse ? std::uint8_t{0} : Prefetcher::kLoopForwards};
-            const AudioBuffer played
-                = Pull(mGroup, leg.mStart, leg.mFrames, {.mReverse = inReverse, .mBlocks = {inBlock}});
-            for (unsigned channel = 0; channel < 2 && leg.mChecked; ++channel) {
-                const auto samples = SamplesOf(played, channel);
-                for (unsigned i = 0; i < leg.mFrames; ++i) {
-                    const std::int64_t time = inReverse ? leg.mStart + leg.mFrames - 1 - i : leg.mStart + i;
-                    wrong += std::abs(samples[i] - SoundAt(channel, time)) > 1e-5f;
+                .mLoopDirection = mPlay.mReverse ? std::uint8_t{0} : Prefetcher::kLoopForwards};
+            const std::vector<std::int64_t> fedBefore = mFed;
+            for (unsigned done = 0, i = 0; done < leg.mFrames; ++i) {
+                const unsigned frames = std::min(inBlocks[i % inBlocks.size()], leg.mFrames - done);
+                const std::int64_t first = mPlay.mReverse ? leg.mFirst - done : leg.mFirst + done;
+                const std::vector<std::int64_t> fedInBlock = mFed;
+                const AudioBuffer block = Pull(mGroup, mPlay.mReverse ? first - frames + 1 : first, frames,
+                    {.mReverse = mPlay.mReverse});
+                for (unsigned j = 0; j < frames; ++j) {
+                    const std::int64_t time = mPlay.mReverse ? first - j : first + j;
+                    played.mFrames.push_back({time, leg.mChecked, {block[0][j], block[1][j]}});
                 }
+                for (std::size_t clip = 0; clip < mFed.size(); ++clip)
+                    played.mGreedyBlocks
+                        += mFed[clip] - fedInBlock[clip] > frames && played.mFrames.size() > frames;
+                done += frames;
             }
+            played.mFed.emplace_back();
+            for (std::size_t clip = 0; clip < mFed.size(); ++clip)
+                played.mFed.back().push_back(mFed[clip] - fedBefore[clip]);
+        }
+        return played;
+    }
+
+    /// Plays the legs, and counts the frames that are not straight play. A fade steps its gains by a sum, which
+    /// drifts by about 1e-5 over 1000 frames in one piece; a frame fed wrong is off by as much as the noise.
+    int CountWrongFrames(const std::vector<unsigned>& inBlocks)
+    {
+        constexpr float kTolerance = 1e-4f;
+        int wrong = 0;
+        for (const Heard& heard : Render(inBlocks).mFrames) {
+            bool right = true;
+            for (unsigned channel = 0; channel < 2; ++channel)
+                right = right
+                    && std::abs(heard.mSamples[channel] - SoundAt(channel, heard.mTime)) <= kTolerance;
+            wrong += heard.mChecked && !right;
         }
         return wrong;
     }
@@ -113,91 +210,272 @@ private:
 
     Host mHost;
     Edit mEdit;
+    Play mPlay;
     Generator mGroup;
+    std::vector<std::int64_t> mFed; ///< by each clip's effect, so far
 };
 
-/// The legs of a forward play, turned to play the same frames' mirror image in reverse. The loop is its own
-/// mirror image.
-std::vector<Leg> InDirection(std::vector<Leg> inLegs, bool inReverse)
+/// A play, and its mirror image.
+std::array<Play, 2> BothWays(const Play& inPlay)
 {
-    if (inReverse) {
-        for (Leg& leg : inLegs)
-            leg.mStart = kLoopStart + kLoopEnd - leg.mStart - leg.mFrames;
-    }
-    return inLegs;
+    return {inPlay, Mirrored(inPlay)};
 }
 
-std::int64_t FirstPlayed(const std::vector<Leg>& inLegs, bool inReverse)
+/// A row of a table: an edit, and a play of it that runs in both directions at every size of block.
+struct Case {
+    std::string mWhat;
+    Edit mEdit;
+    Play mPlay;
+};
+
+void ExpectStraightPlay(std::span<const Case> inCases)
 {
-    const Leg& leg = inLegs.front();
-    return inReverse ? leg.mStart + leg.mFrames - 1 : leg.mStart;
-}
-
-constexpr unsigned kPass = kLoopEnd - kLoopStart;
-
-/// A lead-in of 60 frames, and then three passes of the loop.
-const std::vector<Leg> kLooping{
-    {kLoopStart - 60, 60}, {kLoopStart, kPass}, {kLoopStart, kPass}, {kLoopStart, kPass}};
-
-TEST(LoopEntry, EveryPassSoundsLikeStraightPlayWhereClipsStartOrEndInsideTheLoop)
-{
-    struct Case {
-        const char* mWhat;
-        Edit mEdit;
-    };
-    const Case cases[] = {
-        {"a clip over the whole loop", {{{-20000, 20000, 0, 30}}}},
-        {"a clip that starts inside", {{{4000, 12000, 4000, 30}}}},
-        {"a clip that ends inside", {{{-2000, 5000, 0, 30}}}},
-        {"a clip that starts and ends inside", {{{4000, 6000, 4000, 30}}}},
-        {"a clip that starts within an offset of the loop start", {{{3010, 12000, 3010, 30}}}},
-        {"a clip that ends within an offset of the loop end", {{{-2000, 6990, 0, 30}}}},
-        {"a cut inside, both sides with offsets", {{{-2000, 5000, 0, 30}, {5000, 12000, 5000, 45}}}},
-        {"a fade that holds the loop start", {{{-2000, 0, 0, 30}, {0, 12000, 2900, 45}}, 2900, 3100}},
-        {"a fade that holds the loop end", {{{-2000, 0, 0, 30}, {0, 12000, 6900, 45}}, 6900, 7100}},
-        {"a fade inside, both sides with offsets", {{{-2000, 0, 0, 30}, {0, 12000, 4000, 45}}, 4000, 4500}},
-    };
-    for (const Case& test : cases) {
-        for (const bool reverse : {false, true}) {
+    for (const Case& test : inCases) {
+        for (const Play& play : BothWays(test.mPlay)) {
             for (const unsigned block : kBlocks) {
                 SCOPED_TRACE(testing::Message()
-                    << test.mWhat << ", block " << block << (reverse ? ", in reverse" : ""));
-                const auto legs = InDirection(kLooping, reverse);
-                Session session(test.mEdit, FirstPlayed(legs, reverse));
-                EXPECT_EQ(session.CountWrongFrames(legs, block, reverse), 0);
+                    << test.mWhat << ", block " << block << (play.mReverse ? ", in reverse" : ""));
+                EXPECT_EQ(Session(test.mEdit, play).CountWrongFrames({block}), 0);
             }
         }
     }
 }
 
+TEST(LoopEntry, EveryPassSoundsLikeStraightPlayWhereClipsStartOrEndInsideTheLoop)
+{
+    const Case cases[]{
+        {"a clip over the whole loop", {{{-20000, 20000, 0, 30}}}, {Looping()}},
+        {"a clip that starts inside", {{{4000, 12000, 4000, 30}}}, {Looping()}},
+        {"a clip that ends inside", {{{-2000, 5000, 0, 30}}}, {Looping()}},
+        {"a clip that starts and ends inside", {{{4000, 6000, 4000, 30}}}, {Looping()}},
+        {"a clip that starts within an offset of the loop start", {{{3010, 12000, 3010, 30}}}, {Looping()}},
+        {"a clip that ends within an offset of the loop end", {{{-2000, 6990, 0, 30}}}, {Looping()}},
+        {"a cut inside, both sides with offsets", {{{-2000, 5000, 0, 30}, {5000, 12000, 5000, 45}}},
+            {Looping()}},
+        {"a fade that holds the loop start", {{{-2000, 0, 0, 30}, {0, 12000, 2900, 45}}, 2900, 3100},
+            {Looping()}},
+        {"a fade that holds the loop end", {{{-2000, 0, 0, 30}, {0, 12000, 6900, 45}}, 6900, 7100},
+            {Looping()}},
+        {"a fade inside, both sides with offsets", {{{-2000, 0, 0, 30}, {0, 12000, 4000, 45}}, 4000, 4500},
+            {Looping()}},
+    };
+    ExpectStraightPlay(cases);
+}
+
 TEST(LoopEntry, AJumpPrimesInThePullThatReadsThere)
 {
-    struct Case {
-        const char* mWhat;
-        std::vector<Leg> mLegs;
-    };
+    constexpr unsigned kPass = kLoop.GetPass();
     constexpr unsigned kLate = 15; // frames before the loop end, within the offset
-    const Case cases[] = {
-        {"the loop turned on within an offset of its end",
-            {{kLoopStart - 60, kPass + 60 - kLate, false}, {kLoopEnd - kLate, kLate}, {kLoopStart, kPass}}},
-        {"the loop turned off within an offset of its end",
-            {{kLoopStart - 60, kPass + 60 - kLate}, {kLoopEnd - kLate, kLate + 500, false}}},
-        {"the loop turned off at its end, and play going on",
-            {{kLoopStart - 60, kPass + 60}, {kLoopEnd, 500, false}}},
-        {"a seek into the loop after play went past its end",
-            {{kLoopStart - 60, kPass + 60}, {kLoopEnd, 500, true, false}, {kLoopStart + 1000, kPass - 1000},
-                {kLoopStart, kPass}}},
-        {"a seek", {{1000, 1000, false}, {5000, 1000, false}, {2500, 700, false}}},
-    };
     const Edit edit{{{-20000, 20000, 0, 30}}};
-    for (const Case& test : cases) {
-        for (const bool reverse : {false, true}) {
+    const Case cases[]{
+        {"the loop turned on within an offset of its end", edit,
+            {{{kLoop.mStart - 60, kPass + 60 - kLate, false}, {kLoop.mEnd - kLate, kLate},
+                {kLoop.mStart, kPass}}}},
+        {"the loop turned off within an offset of its end", edit,
+            {{{kLoop.mStart - 60, kPass + 60 - kLate}, {kLoop.mEnd - kLate, kLate + 500, false}}}},
+        {"the loop turned off at its end, and play going on", edit,
+            {{{kLoop.mStart - 60, kPass + 60}, {kLoop.mEnd, 500, false}}}},
+        {"a seek into the loop after play went past its end", edit,
+            {{{kLoop.mStart - 60, kPass + 60}, {kLoop.mEnd, 500, true, false},
+                {kLoop.mStart + 1000, kPass - 1000}, {kLoop.mStart, kPass}}}},
+        {"a seek", edit, {{{1000, 1000, false}, {5000, 1000, false}, {2500, 700, false}}}},
+    };
+    ExpectStraightPlay(cases);
+}
+
+TEST(LoopEntry, APrimedClipIsFedEveryFrameFromTheFirstWhoseReadLandsWhereItIsHeard)
+{
+    constexpr bool kNoPreroll = false;
+    constexpr Loop kShort{3000, 4600}, kTiny{3990, 4010};
+    const Edit entered{{{4000, 9000, 3500, 30}}}, left{{{1000, 4000, 700, 30}}};
+    const Edit shortClip{{{5000, 5500, 4500, 2048}}}, beforeTheLoopEnd{{{-2000, 3600, 0, 30}}};
+    const Edit lateEntry{{{5000, 9000, 4500, 2048}}};
+    const Edit cut{{{1000, 4000, 700, 30}, {4000, 9000, 3500, 30}}};
+    const Edit fade{{{-2000, 0, 0, 300}, {0, 12000, 3500, 30}}, 4000, 5200};
+    const Edit shortFade{{{-2000, 0, 0, 1500}, {0, 12000, 3500, 1200}}, 4000, 5000};
+    Edit row;
+    for (std::int64_t start = 3400; start < 6600; start += 80)
+        row.mClips.push_back({start, start + 80, start, 100});
+    const auto withOffset = [](Edit inEdit, int inOffset) {
+        for (Clip& clip : inEdit.mClips)
+            clip.mLatency = inOffset;
+        return inEdit;
+    };
+    const auto turnedOn = [&](std::int64_t inBefore, bool inReverse = false) {
+        Play play{{{3500, static_cast<unsigned>(kShort.mEnd - inBefore - 3500), false},
+                      {kShort.mEnd - inBefore, static_cast<unsigned>(inBefore)},
+                      {kShort.mStart, kShort.GetPass()}, {kShort.mStart, kShort.GetPass()}},
+            false, kShort};
+        return inReverse ? Mirrored(play) : play;
+    };
+    std::vector<Case> cases{
+        {"a seek near a clip's end", left, {{{2000, 500, false}, {3990, 500, false}}}},
+        {"a seek near the end of a short clip", {{{4000, 5000, 3700, 30}}},
+            {{{2000, 500, false}, {4990, 500, false}}}},
+        {"a seek near a clip's end at the loop end", {{{4000, 7000, 3500, 30}}},
+            {{{2940, 60}, {3000, 4000}, {3000, 2000}, {6990, 10}, {3000, 4000}}}},
+        {"a reverse start just after a clip's start", entered,
+            {{{4010, 200, false}}, true, kLoop, kNoPreroll}},
+        {"a reverse start 1 frame after a clip's start", entered,
+            {{{4001, 200, false}}, true, kLoop, kNoPreroll}},
+        {"a clip shorter than its offset, straight", shortClip, {{{1000, 6000, false}}}},
+        {"a clip shorter than its offset, straight without preroll", shortClip,
+            {{{1000, 6000, false}}, false, kLoop, kNoPreroll}},
+        {"a clip shorter than its offset, looped", shortClip, {Looping()}},
+        {"clips shorter than their offsets in a row, looped", row, {Looping()}},
+        {"clips shorter than their offsets in a row, straight without preroll", row,
+            {{{2000, 6000, false}}, false, kLoop, kNoPreroll}},
+        {"an offset longer than from a clip's entry to the loop end", lateEntry, {Looping(kLoop, 4, 500)}},
+        {"an offset longer than a loop that a clip ends in", withOffset(left, 2048),
+            {Looping(kLoop, 4, 500)}},
+        {"a loop of 20 frames over a clip's start", entered, {Looping(kTiny, 19, 10)}},
+        {"a loop of 20 frames over a clip's end", left, {Looping(kTiny, 19, 10)}},
+        {"a loop of 20 frames over a cut", cut, {Looping(kTiny, 19, 10)}},
+        {"a loop of 20 frames over a cut, a long offset", withOffset(cut, 2048), {Looping(kTiny, 120, 8)}},
+        {"a loop of 20 frames over a clip's start, a long offset", withOffset(entered, 2048),
+            {Looping(kTiny, 120, 8)}},
+        {"a loop of 20 frames over a clip's end, a long offset", withOffset(left, 2048),
+            {Looping(kTiny, 120, 8)}},
+        {"a loop of 20 frames that starts play", entered, {Looping(kTiny, 10, 0)}},
+        {"a reverse loop over a fade whose sides have other offsets", fade, Mirrored({Looping()})},
+        {"a loop just around a fade", fade, {Looping({3990, 5210})}},
+        {"a fade shorter than the offsets of its sides, looped", shortFade, {Looping()}},
+        {"a fade shorter than the offsets of its sides, straight", shortFade, {{{1000, 6000, false}}}},
+        {"a fraction at a clip's start", {{{4000, 9000, 3500, 31, 30.7}}},
+            {{{3990, 500, false}}, false, kLoop, kNoPreroll}},
+        {"the loop start moved at the wrap", {{{1000, 9000, 700, 30}}},
+            {{{2940, 60}, {3000, 4000}, {2000, 5000, true, true, Loop{2000, 7000}},
+                {2000, 5000, true, true, Loop{2000, 7000}}}}},
+        {"the loop start moved at the wrap, a long offset", {{{1000, 9000, 700, 2048}}},
+            {{{2940, 60}, {3000, 4000}, {2000, 5000, true, true, Loop{2000, 7000}},
+                {2000, 5000, true, true, Loop{2000, 7000}}}}},
+        {"the loop turned on within an offset of its end, reads wrapping out of the clip", entered,
+            turnedOn(10)},
+        {"the reverse loop turned on within an offset of its start, reads wrapping out of the clip",
+            beforeTheLoopEnd, turnedOn(10, true)},
+    };
+    // Turned on at every frame within the offset of its end.
+    const Edit fadeAtTheEnd{{{-2000, 0, 0, 30}, {0, 12000, 3500, 45}}, 4000, 5200};
+    const Edit fadeAtTheStart{{{-2000, 0, 0, 45}, {0, 12000, 2000, 30}}, 2400, 3600};
+    for (std::int64_t before = 1; before < 45; ++before) {
+        const std::string at = ", " + std::to_string(before) + " frames from its end";
+        cases.push_back({"the loop turned on" + at, withOffset(entered, 45), turnedOn(before)});
+        cases.push_back({"the loop turned on in a fade" + at, fadeAtTheEnd, turnedOn(before)});
+        cases.push_back(
+            {"the reverse loop turned on" + at, withOffset(beforeTheLoopEnd, 45), turnedOn(before, true)});
+        cases.push_back(
+            {"the reverse loop turned on in a fade" + at, fadeAtTheStart, turnedOn(before, true)});
+    }
+    ExpectStraightPlay(cases);
+}
+
+TEST(LoopEntry, APrimedClipIsFedTheReadsOfEachPassOnceAndNoBlockFeedsMoreThanItHolds)
+{
+    // Over a pass, an effect that is fed its offset's frames before the clip and then its own frames hears the clip
+    // once; a lead-in on top of the run-ahead would prime it twice.
+    struct Row {
+        const char* mWhat;
+        Edit mEdit;
+        /// The frames that each clip's effect processes in a pass from the second on, and in straight play from a
+        /// start without `Preroll`, which leads in there.
+        std::int64_t mPerPass, mStraight;
+    };
+    Edit row;
+    for (std::int64_t start = 3400; start < 6600; start += 80)
+        row.mClips.push_back({start, start + 80, start, 100});
+    const Row rows[] = {
+        {"a clip of 10 frames, offset 30", {{{4000, 4010, 4000, 30}}}, 40, 40},
+        {"a clip of 100 frames, offset 1000", {{{5000, 5100, 4500, 1000}}}, 1100, 1100},
+        {"clips of 80 frames in a row, offset 100", row, 180, 180},
+        {"a clip over the whole loop", {{{-20000, 20000, 0, 30}}}, kLoop.GetPass(), 7000 + 30},
+    };
+    for (const Row& test : rows) {
+        for (const bool looping : {true, false}) {
+            const Play forwards
+                = looping ? Play{Looping(kLoop, 4)} : Play{{{1000, 7000, false}}, false, kLoop, false};
+            for (const Play& play : BothWays(forwards)) {
+                for (const unsigned block : kBlocks) {
+                    SCOPED_TRACE(testing::Message()
+                        << test.mWhat << (looping ? ", looped" : ", straight") << ", block " << block
+                        << (play.mReverse ? ", in reverse" : ""));
+                    const Played played = Session(test.mEdit, play).Render({block});
+                    EXPECT_EQ(played.mGreedyBlocks, 0);
+                    for (std::size_t leg = looping ? 2 : 0; leg < played.mFed.size(); ++leg) {
+                        for (const std::int64_t fed : played.mFed[leg])
+                            EXPECT_EQ(fed, looping ? test.mPerPass : test.mStraight) << "leg " << leg;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(LoopEntry, AFractionOfAFrameInAnOffsetSoundsAsTheFrameThatItRoundsTo)
+{
+    // A read rounds to the nearest frame, halves away from zero; the effects here have history beyond a delay, so
+    // one frame fed too many or too few is heard.
+    struct Row {
+        const char* mWhat;
+        Edit mEdit, mWhole;
+        SessionOptions mOptions, mWholeOptions;
+        Play mPlay;
+    };
+    constexpr float kLowPass = 0.25f;
+    const Play reverse{{{4499, 2000, false}}, true, kLoop, false};
+    const Edit whole{{{1000, 4000, 700, 30}}}, overTheLoop{{{-20000, 20000, 0, 30}}};
+    const Edit atAThird{{{1000, 4000, 700, 30, 30.3}}}, atAHalf{{{1000, 4000, 700, 30, 30.5}}};
+    const Row rows[] = {
+        {"an item offset of 30.3", atAThird, whole, {kLowPass}, {kLowPass}, reverse},
+        {"an item offset of 30.5", atAHalf, whole, {kLowPass}, {kLowPass}, reverse},
+        {"a track offset of 30.3", overTheLoop, overTheLoop, {kLowPass, 30.3}, {kLowPass, 30}, {Looping()}},
+    };
+    for (const Row& test : rows) {
+        for (const Play& play : BothWays(test.mPlay)) {
             for (const unsigned block : kBlocks) {
                 SCOPED_TRACE(testing::Message()
-                    << test.mWhat << ", block " << block << (reverse ? ", in reverse" : ""));
-                const auto legs = InDirection(test.mLegs, reverse);
-                Session session(edit, FirstPlayed(legs, reverse));
-                EXPECT_EQ(session.CountWrongFrames(legs, block, reverse), 0);
+                    << test.mWhat << ", block " << block << (play.mReverse ? ", in reverse" : ""));
+                const Played played = Session(test.mEdit, play, test.mOptions).Render({block});
+                const Played expected = Session(test.mWhole, play, test.mWholeOptions).Render({block});
+                EXPECT_EQ(played.mFed, expected.mFed);
+                int differing = 0;
+                for (std::size_t i = 0; i < played.mFrames.size(); ++i)
+                    differing += played.mFrames[i] != expected.mFrames[i];
+                EXPECT_EQ(differing, 0);
+            }
+        }
+    }
+}
+
+TEST(LoopEntry, WhereTheHostCutsItsBlocksIsNotHeard)
+{
+    const std::vector<std::vector<unsigned>> cuts{{1}, {7}, {64}, {511}, {kLargest}, {1, 63, 500, 7}};
+    const Edit left{{{1000, 4000, 700, 30}}}, far{{{1000, 4000, 700, 2048}}};
+    Edit row;
+    for (std::int64_t start = 3400; start < 6600; start += 80)
+        row.mClips.push_back({start, start + 80, start, 100});
+    const std::vector<Case> cases{
+        {"a loop of 20 frames over a clip's end", left, {Looping({3990, 4010}, 19, 10)}},
+        {"a long offset, looped", far, {Looping()}},
+        {"a long offset, straight", far, {{{500, 4000, false}}}},
+        {"clips shorter than their offsets in a row, looped", row, {Looping()}},
+        {"clips shorter than their offsets in a row, straight", row,
+            {{{2000, 6000, false}}, false, kLoop, false}},
+        {"a cut inside, both sides with offsets", {{{-2000, 5000, 0, 30}, {5000, 12000, 5000, 45}}},
+            {Looping()}},
+        {"seeks", {{{-2000, 5000, 0, 30}, {5000, 12000, 5000, 45}}},
+            {{{1000, 1000, false}, {4990, 1000, false}, {2500, 700, false}, {6990, 100}}}},
+    };
+    for (const Case& test : cases) {
+        for (const Play& play : BothWays(test.mPlay)) {
+            const auto first = Session(test.mEdit, play, {0.25f}).Render(cuts.front()).mFrames;
+            for (const auto& cut : cuts) {
+                SCOPED_TRACE(testing::Message() << test.mWhat << ", blocks of " << cut.front() << " and on"
+                                                << (play.mReverse ? ", in reverse" : ""));
+                const auto frames = Session(test.mEdit, play, {0.25f}).Render(cut).mFrames;
+                int differing = 0;
+                for (std::size_t i = 0; i < frames.size(); ++i)
+                    differing += frames[i] != first[i];
+                EXPECT_EQ(differing, 0);
             }
         }
     }
@@ -209,10 +487,10 @@ TEST(LoopEntry, AClipThatTheLoopEntersIsRunAheadSoThatNoPullReadsMoreThanItPlays
     for (const bool reverse : {false, true}) {
         for (const unsigned block : {7u, 64u, 511u}) {
             SCOPED_TRACE(testing::Message() << "block " << block << (reverse ? ", in reverse" : ""));
-            Host host({.mMaxBlock = kLargest, .mStartFrame = reverse ? kLoopEnd + 59 : kLoopStart - 60});
+            Host host({.mMaxBlock = kLargest, .mStartFrame = reverse ? kLoop.mEnd + 59 : kLoop.mStart - 60});
             host.mPrefetcher = {.mRanges = {},
-                .mLoopStart = Frames(kLoopStart),
-                .mLoopEnd = Frames(kLoopEnd),
+                .mLoopStart = Frames(kLoop.mStart),
+                .mLoopEnd = Frames(kLoop.mEnd),
                 .mLoopActive = true,
                 .mLoopDirection = reverse ? std::uint8_t{0} : Prefetcher::kLoopForwards};
             const std::vector sources{Brel::MakeRef<Source>(2, Noise(1)), Brel::MakeRef<Source>(2, Noise(2))};
@@ -226,14 +504,15 @@ TEST(LoopEntry, AClipThatTheLoopEntersIsRunAheadSoThatNoPullReadsMoreThanItPlays
             const Generator group = host.Group({{track}, {host.Bus({track})}});
             // The start, which leads in once, is not counted.
             group->Preroll();
-            Pull(group, reverse ? kLoopEnd : kLoopStart - 60, 60, {.mReverse = reverse, .mBlocks = {block}});
+            Pull(group, reverse ? kLoop.mEnd : kLoop.mStart - 60, 60,
+                {.mReverse = reverse, .mBlocks = {block}});
             for (const auto& source : sources)
                 source->mReads.Take();
             int greedy = 0;
             for (int pass = 0; pass < 3; ++pass) {
-                for (unsigned done = 0; done < kPass; done += block) {
-                    const unsigned frames = std::min(block, kPass - done);
-                    Pull(group, reverse ? kLoopEnd - done - frames : kLoopStart + done, frames,
+                for (unsigned done = 0; done < kLoop.GetPass(); done += block) {
+                    const unsigned frames = std::min(block, kLoop.GetPass() - done);
+                    Pull(group, reverse ? kLoop.mEnd - done - frames : kLoop.mStart + done, frames,
                         {.mReverse = reverse});
                     for (const auto& source : sources) {
                         std::int64_t read = 0;
@@ -259,8 +538,8 @@ TEST(LoopEntry, ATimeAlteredClipInsideTheLoopPlaysOnAsAStream)
         for (const bool looping : {true, false}) {
             Host host({.mMaxBlock = kLargest, .mRealtime = false, .mStartFrame = 4000});
             host.mPrefetcher = {.mRanges = {},
-                .mLoopStart = Frames(kLoopStart),
-                .mLoopEnd = Frames(kLoopEnd),
+                .mLoopStart = Frames(kLoop.mStart),
+                .mLoopEnd = Frames(kLoop.mEnd),
                 .mLoopActive = looping};
             const auto clip = [&](Generator inSource) {
                 return host.RealtimeItem(std::move(inSource),
@@ -278,7 +557,7 @@ TEST(LoopEntry, ATimeAlteredClipInsideTheLoopPlaysOnAsAStream)
                 heard.back().insert(heard.back().end(), samples.begin(), samples.end());
                 if (looping) {
                     Pull(track, 6000, 1000, {.mBlocks = {block}});
-                    Pull(track, kLoopStart, 1000, {.mBlocks = {block}});
+                    Pull(track, kLoop.mStart, 1000, {.mBlocks = {block}});
                 }
             }
         }
