@@ -40,12 +40,14 @@ std::optional<PrefetchRange> ReachOfWrap(
 LoopWrap::LoopWrap(const LoopPoints& inLoop, TickTime inShift, FrameRate inRate)
     : mShift(inShift)
     , mRate(inRate)
-    , mLoopStart(inLoop.mStart)
+    , mPassStart(inLoop.mStart)
     , mLoopEnd(inLoop.mEnd)
     , mFramesOfPass(inShift == kTime_Zero ? 0 : CountFramesOfPass(inLoop, inRate))
 {
-    if (mFramesOfPass != 0)
+    if (mFramesOfPass != 0) {
         mFirstFrame = inLoop.mStart.ToFrame64(inRate);
+        mPassStart = GetEdgeOfFrame(mFirstFrame, inRate);
+    }
 }
 
 std::int64_t LoopWrap::CountPassesAt(TickTime inTime) const
@@ -53,12 +55,12 @@ std::int64_t LoopWrap::CountPassesAt(TickTime inTime) const
     // Frame P lies within half a frame of the loop start. So most frames are told without a division.
     const TickTime time = inTime + mShift;
     if (mShift > kTime_Zero) {
-        if (mFramesOfPass == 0 || inTime >= mLoopEnd || time < mLoopStart.AddFrames(mFramesOfPass - 1, mRate))
+        if (mFramesOfPass == 0 || inTime >= mLoopEnd || time < mPassStart.AddFrames(mFramesOfPass - 1, mRate))
             return 0;
         const std::int64_t read = time.ToFrame64(mRate);
         return read >= mFirstFrame + mFramesOfPass ? (mFirstFrame - read) / mFramesOfPass : 0;
     }
-    if (mFramesOfPass == 0 || inTime < mLoopStart || time >= mLoopStart.AddFrames(1, mRate))
+    if (mFramesOfPass == 0 || inTime < mPassStart || time >= mPassStart.AddFrames(1, mRate))
         return 0;
     const std::int64_t read = time.ToFrame64(mRate);
     return read < mFirstFrame ? (mFirstFrame - read + mFramesOfPass - 1) / mFramesOfPass : 0;
@@ -72,7 +74,7 @@ bool LoopWrap::MovesAnyOf(TickTime inStart, unsigned inFrames) const
         const unsigned before = CountFramesBefore(mLoopEnd, inStart, inFrames, mRate);
         return before > 0 && CountPassesAt(inStart.AddFrames(before - 1, mRate)) != 0;
     }
-    const unsigned before = CountFramesBefore(mLoopStart, inStart, inFrames, mRate);
+    const unsigned before = CountFramesBefore(mPassStart, inStart, inFrames, mRate);
     return before < inFrames && CountPassesAt(inStart.AddFrames(before, mRate)) != 0;
 }
 
@@ -96,8 +98,8 @@ unsigned LoopWrap::GetNextCut(TickTime inStart, unsigned inFrame, unsigned inFra
         const unsigned end = CountFramesBefore(mLoopEnd, inStart, inFrames, mRate);
         return further < end ? further : passes != 0 ? end : inFrames;
     }
-    if (time < mLoopStart) {
-        const unsigned start = CountFramesBefore(mLoopStart, inStart, inFrames, mRate);
+    if (time < mPassStart) {
+        const unsigned start = CountFramesBefore(mPassStart, inStart, inFrames, mRate);
         return start < inFrames && CountPassesAt(inStart.AddFrames(start, mRate)) != 0 ? start : inFrames;
     }
     // Moved one pass less where the read reaches the pass that comes next.
@@ -121,9 +123,9 @@ unsigned LoopWrap::GetPreviousCut(TickTime inStart, unsigned inEnd, unsigned inF
         const unsigned end = CountFramesBefore(mLoopEnd, inStart, inFrames, mRate);
         return end > 0 && CountPassesAt(inStart.AddFrames(end - 1, mRate)) != 0 ? end : 0;
     }
-    if (time < mLoopStart)
+    if (time < mPassStart)
         return 0;
-    const unsigned start = CountFramesBefore(mLoopStart, inStart, inFrames, mRate);
+    const unsigned start = CountFramesBefore(mPassStart, inStart, inFrames, mRate);
     return reached > start ? reached : passes != 0 ? start : 0;
 }
 

@@ -66,7 +66,8 @@ std::optional<PrefetchRange> ReachOfWrap(
 /// frame outside those is moved by as many whole passes of N frames as bring what it reads inside, so that it
 /// reads what the host plays at its shift after it, as if the passes followed one another in straight play.
 /// A shift ahead moves frames before `mLoopEnd`, the lead-in to the loop included; one behind moves frames from
-/// `mLoopStart` on. No other frame moves, so the sound depends neither on where the host cuts its blocks nor on
+/// `mLoopStart` on, and any time that rounds to P, such as one that a track's offset puts a fraction of a frame
+/// before it. No other frame moves, so the sound depends neither on where the host cuts its blocks nor on
 /// the loop's direction. In own time, with a shift of s frames:
 ///
 ///     own time        ...  [ loop start . . . . . . . . . . . . . . . . loop end )  ...
@@ -124,7 +125,7 @@ private:
 
     TickTime mShift;
     FrameRate mRate;
-    TickTime mLoopStart;
+    TickTime mPassStart; ///< the earliest time that reads frame P: a frame from there on is in the pass
     TickTime mLoopEnd;
     std::int64_t mFirstFrame = 0;   ///< P, the first frame that a pass reads
     std::int64_t mFramesOfPass = 0; ///< N; 0 if nothing moves
