@@ -565,5 +565,24 @@ TEST(LoopEntry, ATimeAlteredClipInsideTheLoopPlaysOnAsAStream)
     }
 }
 
+TEST(LoopEntry, UnderATrackOffsetAClipLeadsInAtItsFirstPullInTheTracksTime)
+{
+    // `Preroll` primes for the start as the group sees it; the track reads 50 frames ahead of that.
+    for (const bool reverse : {false, true}) {
+        for (const unsigned block : {1u, 64u, 511u}) {
+            SCOPED_TRACE(testing::Message() << "block " << block << (reverse ? ", in reverse" : ""));
+            Host host({.mMaxBlock = 512, .mStartFrame = reverse ? 2999 : 1000});
+            const Generator clip = host.RealtimeItem(host.Play(2, Noise(1)),
+                {.mEffects = {host.Filter(Brel::MakeRef<Effect>(1.0f, 30))}, .mOffset = 30});
+            const Generator track = host.ClipTrack({Place(clip, -5000, 9000, 0)});
+            const Generator group = host.Group({{track, {0}, 50}, {host.Bus({track})}});
+            group->Preroll();
+            const AudioBuffer played = Pull(group, 1000, 2000, {.mReverse = reverse, .mBlocks = {block}});
+            EXPECT_TRUE(Holds(played,
+                reverse ? BackFrom(2950, Started(Noise(1))) : From(1050, Started(Noise(1)))));
+        }
+    }
+}
+
 } // namespace
 } // namespace Cx::Testing
