@@ -194,13 +194,14 @@ CANTRIX_API Result CreateDefaultMultiChannelAudioPanProcessorRenderer(
 ///                         make up for the latency of the effects. `Preroll` fills them from the frames just
 ///                         before the item is first heard: the context's start time, or the item's start if
 ///                         that is later, or where a transition first plays it; before the item's time zero
-///                         that is silence. While the host loops, a read that the offset takes out of a
+///                         that is silence. The effects are fed every one of those frames in order, from the
+///                         first whose read lands where the item is heard. While the host loops, a read that the offset takes out of a
 ///                         pass is moved by whole passes back inside, as `Prefetcher` says, in the track's
 ///                         time (the item's time plus its origin), and only in the top sequence. An item
 ///                         that resamples does not read ahead.
 ///                         On a track of the top sequence the item is also primed where play enters it, by
-///                         running it ahead, and where play jumps, by a lead-in in the pull that reads there;
-///                         over a source with history of its own, only by `Preroll`.
+///                         running it ahead, and where play jumps, by a lead-in in the pull that reads there,
+///                         in the same way; over a source with history of its own, only by `Preroll`.
 CANTRIX_API Result CreateRealtimeAudioClipTrackItemRenderer(InterfaceRef<IAudioRenderContext> inContext,
     const FrameRate& inRate, InterfaceRef<IAudioGenerator> inSource, const AudioProcessorList& inEffects,
     InterfaceRef<IAudioPanProcessor> inPanner, double inSpeed, const FrameRate& inSourceRate,

@@ -33,10 +33,11 @@ struct Prefetcher {
     /// what the host plays at its offset after it. Where an offset makes a frame read outside the frames of a
     /// pass, the engine moves that read by as many whole passes as bring it inside: ahead, for frames before
     /// `mLoopEnd`, the lead-in to the loop included; behind, for frames from `mLoopStart` on. A time reads the
-    /// frame nearest to it, halves away from zero, and that frame decides. No other frame moves, so where the host
-    /// cuts its blocks is not heard, except by a varispeed clip under a wrapped offset: it takes a move of its
+    /// frame nearest to it, halves away from zero, and that frame decides. No other frame moves, so the wrap does not
+    /// hear where the host cuts its blocks, except by a varispeed clip under a wrapped offset: it takes a move of its
     /// reads of 16 source frames or less for no seek and plays on, and the drift becomes a seek at a later pull,
-    /// which depends on the cut. A `Prefetch` whose reach crosses a loop point announces the wrapped range too.
+    /// which depends on the cut. A `Prefetch` whose reach crosses a loop point announces the wrapped range too, and a
+    /// track's announces what its clips read when it runs them ahead over the range.
     TickTime mLoopStart;
     TickTime mLoopEnd;
     bool mLoopActive = false;
