@@ -34,16 +34,20 @@ std::size_t TrackItemList::Search(std::size_t inFirst, std::size_t inNear, const
     std::size_t low = inFirst;
     std::size_t high = mItems.size();
     const auto narrow = [&](std::size_t inIndex) {
-        if (inHolds(mItems[inIndex]))
+        const bool holds = inHolds(mItems[inIndex]);
+        if (holds)
             high = inIndex;
         else
             low = inIndex + 1;
+        return holds;
     };
     if (inNear >= low && inNear < high) {
-        narrow(inNear);
-        if (const std::size_t neighbour = high == inNear ? inNear - 1 : inNear + 1;
-            neighbour >= low && neighbour < high)
-            narrow(neighbour);
+        // Back from the near item if it holds, and on if it does not, in steps that double.
+        const bool back = narrow(inNear);
+        for (std::size_t step = 1; step <= high - low; step *= 2) {
+            if (narrow(back ? high - step : low - 1 + step) != back)
+                break;
+        }
     }
     while (low < high)
         narrow(low + (high - low) / 2);
