@@ -27,22 +27,43 @@ TrackItemList TrackItemList::Clone() const
     return TrackItemList(clones);
 }
 
+template <class Holds>
+std::size_t TrackItemList::Search(std::size_t inFirst, std::size_t inNear, const Holds& inHolds) const
+{
+    // The item sought lies from `low` to `high`, which is past the last if none holds.
+    std::size_t low = inFirst;
+    std::size_t high = mItems.size();
+    const auto narrow = [&](std::size_t inIndex) {
+        const bool holds = inHolds(mItems[inIndex]);
+        if (holds)
+            high = inIndex;
+        else
+            low = inIndex + 1;
+        return holds;
+    };
+    if (inNear >= low && inNear < high) {
+        // Back from the near item if it holds, and on if it does not, in steps that double.
+        const bool back = narrow(inNear);
+        for (std::size_t step = 1; step <= high - low; step *= 2) {
+            if (narrow(back ? high - step : low - 1 + step) != back)
+                break;
+        }
+    }
+    while (low < high)
+        narrow(low + (high - low) / 2);
+    return low;
+}
+
 std::size_t TrackItemList::Find(TickTime inTime) const
 {
-    std::size_t index = mCurrentItem;
-    while (index > 0 && inTime < mItems[index].mTimes->GetStart())
-        --index;
-    while (index < mItems.size() && inTime >= mItems[index].mTimes->GetEnd())
-        ++index;
-    return index;
+    return Search(0, mCurrentItem, [&](const Item& inItem) { return inItem.mTimes->GetEnd() > inTime; });
 }
 
 auto TrackItemList::GetItemsIn(TickTime inFrom, TickTime inTo) const -> std::span<const Item>
 {
     const std::size_t first = Find(inFrom);
-    std::size_t end = first;
-    while (end < mItems.size() && mItems[end].mTimes->GetStart() < inTo)
-        ++end;
+    const std::size_t end
+        = Search(first, first, [&](const Item& inItem) { return inItem.mTimes->GetStart() >= inTo; });
     return std::span(mItems).subspan(first, end - first);
 }
 
@@ -61,17 +82,23 @@ auto TrackItemList::Seek(TickTime inTime, unsigned inMaxFrames, FrameRate inRate
         && inTime.AddFrames(inMaxFrames, inRate) <= current.mTimes->GetEnd())
         return Stretch{&current, inMaxFrames};
 
-    // An item that has less than half a frame left is passed over.
-    for (std::size_t index = Find(inTime); index < mItems.size(); ++index) {
-        mCurrentItem = index;
-        const Item& item = mItems[index];
-        if (const unsigned gap = countFramesUntil(item.mTimes->GetStart()))
-            return Stretch{nullptr, gap};
-        if (const unsigned rest = countFramesUntil(item.mTimes->GetEnd()))
-            return Stretch{&item, rest};
+    // An item that has less than half a frame left is passed over. Of the items that end after the time, those
+    // that are passed over come first, since the later of an item's start and end rises from item to item.
+    const auto isPlayed = [&](const Item& inItem) {
+        return countFramesUntil(inItem.mTimes->GetStart()) > 0
+            || countFramesUntil(inItem.mTimes->GetEnd()) > 0;
+    };
+    const std::size_t first = Find(inTime);
+    const std::size_t index = Search(first, first, isPlayed);
+    if (index == mItems.size()) {
+        mCurrentItem = mItems.size() - 1;
+        return std::nullopt;
     }
-    mCurrentItem = mItems.size() - 1;
-    return std::nullopt;
+    mCurrentItem = index;
+    const Item& item = mItems[index];
+    if (const unsigned gap = countFramesUntil(item.mTimes->GetStart()))
+        return Stretch{nullptr, gap};
+    return Stretch{&item, countFramesUntil(item.mTimes->GetEnd())};
 }
 
 void TrackItemList::Prefetch(const PrefetchRange& inRange, bool inSynchronous) const

@@ -11,8 +11,13 @@
 
 namespace Cx {
 
-/// The items of a clip track, and the place among them that the last pull reached. Searches start there, so
-/// playing costs the same however many items there are.
+/// The items of a clip track, and the place among them that the last pull reached. A search starts there, where
+/// play nearly always is, with steps that double until one passes what it seeks, and then halves them: so it
+/// costs about twice the logarithm of how far it goes. A pull costs about the same however many items there
+/// are, and a jump, such as the host's wrap of its loop, costs a search.
+///
+/// The searches rely on the order of time: the starts of the items rise, and so do their ends, and none ends
+/// after the next one starts. An item may be empty, or even end before its start.
 class TrackItemList {
 public:
     struct Item {
@@ -52,6 +57,11 @@ public:
 private:
     /// The first item that ends after `inTime`; the count of items if there is none.
     std::size_t Find(TickTime inTime) const;
+
+    /// The first item from `inFirst` on that `inHolds`, which is false of the items before some item and true
+    /// of it and all after it; the count of items if there is none. It starts at `inNear`.
+    template <class Holds>
+    std::size_t Search(std::size_t inFirst, std::size_t inNear, const Holds& inHolds) const;
 
     std::vector<Item> mItems;
     TickTime mMaxReach;

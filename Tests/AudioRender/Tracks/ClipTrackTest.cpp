@@ -42,6 +42,42 @@ TEST(ClipTrack, GivesAFrameThatStraddlesACutToTheNearerItem)
     }
 }
 
+TEST(ClipTrack, PlaysTheRightItemsAfterAJumpOfAnyLength)
+{
+    // Clips of 1 to 19 frames, some touching and some with gaps, empty items at cuts and in gaps, and each clip
+    // a constant of its own. A pull that starts within half a frame after a frame plays from that frame, and
+    // one that starts later from the next.
+    Host host;
+    std::vector<std::pair<std::int64_t, std::int64_t>> clips;
+    AudioTrackItemList items;
+    for (std::int64_t i = 0, frame = 0; i < 60; ++i) {
+        const std::int64_t end = frame + 1 + i * 7 % 19;
+        items.push_back(Place(host.Play(2, Constant(static_cast<float>(i + 1))), frame, end));
+        clips.emplace_back(frame, end);
+        frame = end + (i % 3 == 0 ? i % 11 : 0);
+        if (i % 4 == 1)
+            items.push_back(CreateSilentAudioTrackRenderableItem(Frames(frame), Frames(frame), kRate));
+    }
+    const auto edit = [&](unsigned, std::int64_t inFrame) {
+        const auto clip = std::ranges::find_if(
+            clips, [&](const auto& inClip) { return inFrame >= inClip.first && inFrame < inClip.second; });
+        return clip == clips.end() ? 0.0f : static_cast<float>(clip - clips.begin() + 1);
+    };
+    const Generator track = host.ClipTrack(items);
+
+    // Jumps of every length, both ways, each from where the last pull started, over the edit and beyond its ends.
+    constexpr std::int64_t kJumps[] = {2, -3, 0, 41, -17, 389, -1, 5, -611, 120, 7, -250, 1, 20};
+    std::int64_t frame = 0;
+    for (int pull = 0; pull < 280; ++pull) {
+        frame = (frame + kJumps[pull % std::size(kJumps)] + 760) % 740 - 20;
+        const double fraction = pull % 3 * 0.375;
+        const auto frames = static_cast<unsigned>(1 + pull * 7 % 40);
+        EXPECT_TRUE(Holds(
+            Pull(track, Frames(frame) + Frames(1) * fraction, frames), From(frame + (fraction > 0.5), edit)))
+            << frames << " frames from " << frame << " and " << fraction;
+    }
+}
+
 TEST(ClipTrack, IsSilentPastItsLastItemAndComesBack)
 {
     Host host;
