@@ -79,8 +79,10 @@ RunAheadPlan::RunAheadPlan(const LoopPoints& inLoop, TickTime inReach, TickTime 
     , mRate(inRate)
     , mPull(inPull)
 {
-    if (mWrap.MovesAnyOf(mStart, mFrames))
+    if (mWrap.MovesAnyOf(mStart, mFrames)) {
         mMovedTo = FindWhereMovedReadsLand(inLoop, mShift, inRate);
+        mPass = TickTime::FromFrames(CountFramesOfPass(inLoop, inRate), inRate);
+    }
 }
 
 void RunAheadPlan::FindNear(const TrackItemList& inItems)
@@ -97,9 +99,22 @@ void RunAheadPlan::Run(const TrackItemList& inItems, IPrimingItem::RunAheadPart 
     if (mMovedTo.mStart >= mMovedTo.mEnd)
         return;
     for (const TrackItemList::Item& item : inItems.GetItemsIn(mMovedTo.mStart, mMovedTo.mEnd)) {
-        if (mNear.empty() || &item < &mNear.front() || &item > &mNear.back())
+        if ((mNear.empty() || &item < &mNear.front() || &item > &mNear.back()) && MovesReadsOnto(item))
             Run(item, inPart);
     }
+}
+
+/// Whether the loop has moved the reads of a frame of the pass, up to the pull's last in the order of play, onto
+/// the item, to within a frame. Then it runs ahead from there to the end of the pass, and goes on into the next.
+/// An item is so first offered the pull in which its own reads reach it, and not all that the loop enters at once.
+bool RunAheadPlan::MovesReadsOnto(const TrackItemList::Item& inItem) const
+{
+    if (!inItem.mPrimer || inItem.mReach >= mPass)
+        return inItem.mPrimer != nullptr;
+    // A frame whose read is moved by a pass reads the reach less a pass from it ahead, or behind in reverse.
+    if (!mReverse)
+        return inItem.mTimes->GetStart() + (mPass - inItem.mReach) < mStart.AddFrames(mFrames + 1, mRate);
+    return inItem.mTimes->GetEnd() - (mPass - inItem.mReach) > mStart.AddFrames(-1, mRate);
 }
 
 unsigned RunAheadPlan::Before(TickTime inEdge) const

@@ -30,12 +30,14 @@ public:
 
 private:
     unsigned Before(TickTime inEdge) const;
+    bool MovesReadsOnto(const TrackItemList::Item& inItem) const;
     TickTime GetReach() const { return mShift < kTime_Zero ? -mShift : mShift; }
     void Run(const TrackItemList::Item& inItem, IPrimingItem::RunAheadPart inPart) const;
 
     TickTime mShift;
     LoopWrap mWrap;
     PrefetchRange mMovedTo; ///< where the moved reads land; empty if the pull moves none
+    TickTime mPass;         ///< the length of a pass
     TickTime mStart;
     unsigned mFrames;
     bool mReverse;
