@@ -305,6 +305,39 @@ void LoopOverDenseClips(benchmark::State& ioState)
     NoteCostliest(ioState, "LoopOverDenseClips", 4, MeasureCostliest(fastest, firstOrdinary, endOrdinary));
 }
 
+/// Plays some blocks inside the first clips of the cut, then seeks within them, turn after turn, and notes the
+/// block after the seek against an ordinary one, each at its fastest. The seek leads each clip in over its
+/// offset, 1156 frames on average, so its floor is rendering those frames once: (1156 + 64) / 64 blocks of 64
+/// frames, (1156 + 512) / 512 of 512. The argument is the frames of a block.
+void SeekInsideClips(benchmark::State& ioState)
+{
+    constexpr std::int64_t kPlaces[] = {6000, 15000};
+    constexpr int kBlocksAtAPlace = 16;
+    const auto blockFrames = static_cast<unsigned>(ioState.range(0));
+    LoopSession session(blockFrames, LayOutCut(0));
+    session.Pull(kPlaces[1], blockFrames);
+
+    Clock::duration seek = Clock::duration::max();
+    std::vector<Clock::duration> fastest(kBlocksAtAPlace - 1, Clock::duration::max());
+    for (auto _ : ioState) {
+        for (const std::int64_t place : kPlaces) {
+            for (int block = 0; block < kBlocksAtAPlace; ++block) {
+                const Clock::time_point start = Clock::now();
+                session.Pull(place + std::int64_t{block} * blockFrames, blockFrames);
+                benchmark::DoNotOptimize(session.GetOutput()[0]);
+                benchmark::ClobberMemory();
+                const Clock::duration time = Clock::now() - start;
+                Clock::duration& slot = block == 0 ? seek : fastest[static_cast<std::size_t>(block) - 1];
+                slot = std::min(slot, time);
+            }
+        }
+    }
+    std::ranges::nth_element(fastest, fastest.begin() + std::ssize(fastest) / 2);
+    const double ratio = std::chrono::duration<double>(seek).count()
+        / std::chrono::duration<double>(fastest[fastest.size() / 2]).count();
+    NoteCostliest(ioState, "SeekInsideClips", 1, ratio);
+}
+
 BENCHMARK(LoopOverACut)->Args({64, 0})->Args({512, 0})->Args({64, 1000})->Args({512, 1000});
 BENCHMARK(LoopOverDenseClips)
     ->Args({64, 100, 256, 2048})
@@ -314,6 +347,7 @@ BENCHMARK(LoopOverDenseClips)
     ->Args({64, 400, 256, 2048})
     ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(SeekInsideClips)->Arg(64)->Arg(512)->Iterations(8);
 
 [[maybe_unused]] const bool kFigures[] = {
     AddFigure({"loop over a cut, offsets up to 2048: costliest block of a pass, 64 frames", 3,
@@ -334,6 +368,9 @@ BENCHMARK(LoopOverDenseClips)
         [] { return GetCostliestBlock("LoopOverDenseClips/512/100/16/39"); }}),
     AddFigure({"the same with 400 clips a track, offsets 256 to 2048, 64 frames", 3,
         [] { return GetCostliestBlock("LoopOverDenseClips/64/400/256/2048"); }}),
+    AddFigure({"a seek inside 32 tracks' clips, offsets 256 to 2048: its block, 64 frames", 19,
+        [] { return GetCostliestBlock("SeekInsideClips/64"); }}),
+    AddFigure({"the same at 512 frames", 3.3, [] { return GetCostliestBlock("SeekInsideClips/512"); }}),
 };
 
 } // namespace
