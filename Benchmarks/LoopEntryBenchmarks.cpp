@@ -307,8 +307,8 @@ void LoopOverDenseClips(benchmark::State& ioState)
 
 /// Plays some blocks inside the first clips of the cut, then seeks within them, turn after turn, and notes the
 /// block after the seek against an ordinary one, each at its fastest. The seek leads each clip in over its
-/// offset, 1156 frames on average, so its floor is rendering those frames once: (1156 + 64) / 64 blocks of 64
-/// frames, (1156 + 512) / 512 of 512. The argument is the frames of a block.
+/// offset, 1150 frames on average, so its floor is rendering those frames once: (1150 + 64) / 64 blocks of 64
+/// frames, (1150 + 512) / 512 of 512. The argument is the frames of a block.
 void SeekInsideClips(benchmark::State& ioState)
 {
     constexpr std::int64_t kPlaces[] = {6000, 15000};
