@@ -117,6 +117,50 @@ void Looping(benchmark::State& ioState)
     }
 }
 
+/// For each size of block, the costliest block of `CostliestWrapBlock` against an ordinary one, by repetition.
+std::map<std::int64_t, std::vector<double>> sCostliestWrapBlocks;
+
+double GetMedian(std::vector<double> inValues)
+{
+    if (inValues.empty())
+        return NAN;
+    std::ranges::nth_element(inValues, inValues.begin() + std::ssize(inValues) / 2);
+    return inValues[inValues.size() / 2];
+}
+
+/// The loop of `Looping`, pass after pass at each size of block, after one that warms up. Each block keeps its
+/// fastest time, and the costliest is set against the median of the ordinary ones: those farther from the loop's
+/// points than the longest offset, of 100 frames, reaches. In the last block of a pass every track's offset
+/// wraps, and each track is cut where its own does.
+void CostliestWrapBlock(benchmark::State& ioState)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr std::int64_t kStart = 10'000, kEnd = kStart + 4000, kReach = 100;
+    const auto frames = static_cast<unsigned>(ioState.range(0));
+    MixSession session(GetMedia(64), frames, {.mOffsets = Offsets::kVaried});
+    session.Loop(kStart, kEnd);
+    std::vector<double> fastest(static_cast<std::size_t>((kEnd - kStart + frames - 1) / frames), INFINITY);
+    const auto playPass = [&] {
+        for (std::size_t block = 0; block < fastest.size(); ++block) {
+            const std::int64_t frame = kStart + static_cast<std::int64_t>(block * frames);
+            const auto start = Clock::now();
+            session.Pull(frame, static_cast<unsigned>(std::min<std::int64_t>(frames, kEnd - frame)));
+            benchmark::DoNotOptimize(session.GetOutput()[0]);
+            benchmark::ClobberMemory();
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            fastest[block] = std::fmin(fastest[block], seconds);
+        }
+    };
+    playPass();
+    for (auto _ : ioState)
+        playPass();
+    std::vector<double> ordinary(fastest.begin() + (kReach + frames - 1) / frames,
+        fastest.begin() + (kEnd - kStart - kReach) / frames);
+    std::ranges::nth_element(ordinary, ordinary.begin() + std::ssize(ordinary) / 2);
+    sCostliestWrapBlocks[frames].push_back(std::ranges::max(fastest) / ordinary[ordinary.size() / 2]);
+    ioState.counters["costliest"] = sCostliestWrapBlocks[frames].back();
+}
+
 /// For each size of block, the time of each block of a loop pass in its fastest pass, which is the one least
 /// disturbed.
 std::map<std::int64_t, std::vector<double>> sFastestBlocks;
@@ -198,6 +242,7 @@ BENCHMARK(Gaps);
 BENCHMARK(Clips)->Arg(10)->Arg(10'000);
 BENCHMARK(Looping)->Arg(0)->Arg(1);
 BENCHMARK(CostliestLoopBlock)->Arg(64)->Arg(512)->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(CostliestWrapBlock)->Arg(64)->Arg(512)->Iterations(12);
 BENCHMARK(Build)->Arg(64)->Arg(1024);
 
 [[maybe_unused]] const bool kFigures[] = {
@@ -212,6 +257,10 @@ BENCHMARK(Build)->Arg(64)->Arg(1024);
         [] { return MeasureCostliestBlock(64); }}),
     AddFigure({"costliest of a loop pass's 512-frame blocks against their median", 2,
         [] { return MeasureCostliestBlock(512); }}),
+    AddFigure({"64 tracks with offsets looping 4000 frames: the block that wraps, 64 frames", 3.1,
+        [] { return GetMedian(sCostliestWrapBlocks[64]); }}),
+    AddFigure({"64 tracks with offsets looping 4000 frames: the block that wraps, 512 frames", 2.5,
+        [] { return GetMedian(sCostliestWrapBlocks[512]); }}),
     AddFigure({"building 1024 tracks, against 64, per track", 2,
         [] { return (SecondsOf("Build/1024") / 1024) / (SecondsOf("Build/64") / 64); }}),
     AddFigure({"speed-up of 4 contexts on 4 threads, against the floor's", 0.8,
