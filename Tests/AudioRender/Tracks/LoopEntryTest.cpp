@@ -578,8 +578,8 @@ TEST(LoopEntry, UnderATrackOffsetAClipLeadsInAtItsFirstPullInTheTracksTime)
             const Generator group = host.Group({{track, {0}, 50}, {host.Bus({track})}});
             group->Preroll();
             const AudioBuffer played = Pull(group, 1000, 2000, {.mReverse = reverse, .mBlocks = {block}});
-            EXPECT_TRUE(Holds(played,
-                reverse ? BackFrom(2950, Started(Noise(1))) : From(1050, Started(Noise(1)))));
+            EXPECT_TRUE(
+                Holds(played, reverse ? BackFrom(2950, Started(Noise(1))) : From(1050, Started(Noise(1)))));
         }
     }
 }
