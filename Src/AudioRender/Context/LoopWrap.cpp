@@ -81,9 +81,9 @@ TickTime LoopWrap::GetEdgeOfRead(std::int64_t inFrame) const
     return GetEdgeOfFrame(inFrame, mRate) - mShift;
 }
 
-unsigned LoopWrap::GetNextCut(TickTime inStart, unsigned inFrame, unsigned inFrames) const
+unsigned LoopWrap::FindNextCut(TickTime inStart, unsigned inFrame, unsigned inFrames) const
 {
-    if (mFramesOfPass == 0 || inFrame >= inFrames)
+    if (inFrame >= inFrames)
         return inFrames;
     const TickTime time = inStart.AddFrames(inFrame, mRate);
     if (mShift > kTime_Zero && time >= mLoopEnd)
@@ -106,9 +106,9 @@ unsigned LoopWrap::GetNextCut(TickTime inStart, unsigned inFrame, unsigned inFra
                            inFrames, mRate);
 }
 
-unsigned LoopWrap::GetPreviousCut(TickTime inStart, unsigned inEnd, unsigned inFrames) const
+unsigned LoopWrap::FindPreviousCut(TickTime inStart, unsigned inEnd, unsigned inFrames) const
 {
-    if (mFramesOfPass == 0 || inEnd == 0)
+    if (inEnd == 0)
         return 0;
     const TickTime time = inStart.AddFrames(inEnd - 1, mRate);
     const std::int64_t passes = CountPassesAt(time);
