@@ -42,7 +42,7 @@ LoopWrap::LoopWrap(const LoopPoints& inLoop, TickTime inShift, FrameRate inRate)
     , mRate(inRate)
     , mLoopStart(inLoop.mStart)
     , mLoopEnd(inLoop.mEnd)
-    , mFramesOfPass(inShift == kTime_Zero ? 0 : CountFramesOfPass(inLoop, inRate))
+    , mFramesOfPass(inShift == kTime_Zero || !inLoop.mActive ? 0 : CountFramesOfPass(inLoop, inRate))
 {
     if (mFramesOfPass != 0)
         mFirstFrame = inLoop.mStart.ToFrame64(inRate);

@@ -29,6 +29,13 @@ public:
     /// before it.
     bool Continues(TickTime inFirst, bool inReverse, const LoopPoints& inLoop) const;
 
+    /// Whether such a pull starts right where the last frames fed end, the same way and under the same loop, as
+    /// nearly every pull in playback does. It then continues the last.
+    bool GoesStraightOn(TickTime inFirst, bool inReverse, const LoopPoints& inLoop) const
+    {
+        return mRun && mRun->mNext == inFirst && mRun->mReverse == inReverse && mRun->mLoop == inLoop;
+    }
+
     /// If the run holds the frame that starts at `inFirst` in the order of play, where it ends: a stretch from
     /// `inFirst` has been fed up to there. Only what `Preroll` fed ahead of play, or what was fed earlier in the
     /// pull `inPull`, counts: a run that an earlier pull fed lies in the past, in an earlier pass of a loop or

@@ -204,7 +204,9 @@ LoopWrap RealtimeAudioClipTrackItemRenderer::GetWrap(bool inReverse)
 
 bool RealtimeAudioClipTrackItemRenderer::ContinuesTheLastPull(TickTime inFirst, bool inReverse)
 {
-    return mLastPull.Continues(inFirst + GetOrigin(), inReverse, GetPrefetcher());
+    const TickTime first = inFirst + GetOrigin();
+    const LoopPoints loop = GetPrefetcher();
+    return mLastPull.GoesStraightOn(first, inReverse, loop) || mLastPull.Continues(first, inReverse, loop);
 }
 
 /// Before a pull whose first frame in the order of play is `inFirst`, feeds the reach before it unless the pull
