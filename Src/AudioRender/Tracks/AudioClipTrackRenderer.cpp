@@ -146,8 +146,9 @@ void AudioClipTrackRenderer::RenderPart(const TickTime& inStart, AudioBuffer& ou
 
 bool AudioClipTrackRenderer::RenderItems(TickTime inStart, AudioBuffer& ioSignal, bool inReverse)
 {
-    return mItems.GetMaxReach() > kTime_Zero ? RenderItemsRunningAhead(inStart, ioSignal, inReverse)
-                                             : HearItems(inStart, ioSignal, inReverse);
+    if (mItems.GetMaxReach() > kTime_Zero && MayRunItemsAhead(inStart, ioSignal.GetBufferSize(), inReverse))
+        return RenderItemsRunningAhead(inStart, ioSignal, inReverse);
+    return HearItems(inStart, ioSignal, inReverse);
 }
 
 bool AudioClipTrackRenderer::MayRunItemsAhead(TickTime inStart, unsigned inFrames, bool inReverse)
@@ -166,14 +167,10 @@ bool AudioClipTrackRenderer::MayRunItemsAhead(TickTime inStart, unsigned inFrame
 
 bool AudioClipTrackRenderer::RenderItemsRunningAhead(TickTime inStart, AudioBuffer& ioSignal, bool inReverse)
 {
-    const unsigned frames = ioSignal.GetBufferSize();
-    if (!MayRunItemsAhead(inStart, frames, inReverse))
-        return HearItems(inStart, ioSignal, inReverse);
-
     // Items run ahead over the frames before those where they are heard in the order of play, then are heard,
     // then run ahead over the frames after.
-    RunAheadPlan plan(
-        GetPrefetcher(), mItems.GetMaxReach(), inStart, frames, inReverse, GetFrameRate(), ++mPulls);
+    RunAheadPlan plan(GetPrefetcher(), mItems.GetMaxReach(), inStart, ioSignal.GetBufferSize(), inReverse,
+        GetFrameRate(), ++mPulls);
     plan.FindNear(mItems);
     plan.Run(mItems, IPrimingItem::RunAheadPart::kBeforeHeard);
     if (!HearItems(inStart, ioSignal, inReverse))
