@@ -36,6 +36,13 @@ public:
         return mRun && mRun->mNext == inFirst && mRun->mReverse == inReverse && mRun->mLoop == inLoop;
     }
 
+    /// Where `GoesStraightOn` held: the clip has been fed on from there to `inNext`, by `inBy`, as `Fed` records.
+    void FedOnTo(TickTime inNext, std::uint64_t inBy)
+    {
+        mRun->mNext = inNext;
+        mRun->mLastBy = inBy;
+    }
+
     /// If the run holds the frame that starts at `inFirst` in the order of play, where it ends: a stretch from
     /// `inFirst` has been fed up to there. Only what `Preroll` fed ahead of play, or what was fed earlier in the
     /// pull `inPull`, counts: a run that an earlier pull fed lies in the past, in an earlier pass of a loop or
