@@ -155,12 +155,15 @@ bool AudioClipTrackRenderer::MayRunItemsAhead(TickTime inStart, unsigned inFrame
 {
     if (GetIteration() != 0 || IsMuted())
         return false;
-    // Away from the loop, a pull that lies inside one item with the reach after it in the order of play offers
-    // nothing: that item is heard throughout, and the reach meets no other.
-    if (GetPrefetcher().mLoopActive)
-        return true;
+    // Where the loop moves no read of the furthest reach, a pull that lies inside one item with the reach after it
+    // in the order of play offers nothing: that item is heard throughout, and the reach meets no other.
     const TickTime reach = mItems.GetMaxReach();
-    const TickTime end = inStart.AddFrames(inFrames, GetFrameRate());
+    const FrameRate rate = GetFrameRate();
+    const Prefetcher& loop = GetPrefetcher();
+    if (loop.mLoopActive
+        && LoopWrap(loop, OffsetInPlayOrder(reach, inReverse), rate).MovesAnyOf(inStart, inFrames))
+        return true;
+    const TickTime end = inStart.AddFrames(inFrames, rate);
     return inReverse ? !mItems.HoldsInCurrentItem(inStart - reach, end)
                      : !mItems.HoldsInCurrentItem(inStart, end + reach);
 }
