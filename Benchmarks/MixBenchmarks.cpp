@@ -84,6 +84,18 @@ void Mix(benchmark::State& ioState)
         ioState.SkipWithError("The mix is wrong.");
 }
 
+/// The mix of `Mix` in straight play, its items reading ahead by 32 to 2048 frames if the first argument is 1,
+/// and not at all if it is 0. The second is the frames of a block. Play stops short of the media's end by the
+/// longest offset, and starts over.
+void ItemOffsets(benchmark::State& ioState)
+{
+    constexpr std::int64_t kLongestOffset = 2048;
+    const auto frames = static_cast<unsigned>(ioState.range(1));
+    MixSession session(
+        GetMedia(64), frames, {.mOffsets = ioState.range(0) != 0 ? Offsets::kLongItems : Offsets::kNone});
+    Play(ioState, session, 0, kMediaFrames - kLongestOffset);
+}
+
 void Gaps(benchmark::State& ioState)
 {
     MixSession session(GetMedia(64), 512);
@@ -238,6 +250,7 @@ BENCHMARK(Mix<Floor>)->Name("Floor")->Args({64, 512})->Args({64, 64})->Args({102
 BENCHMARK(Mix<MixSession>)->Name("Mix")->Args({64, 512})->Args({64, 64})->Args({1024, 512});
 BENCHMARK(Mix<Floor>)->Name("FloorOnFourThreads")->Args({64, 512})->Threads(4)->UseRealTime();
 BENCHMARK(Mix<MixSession>)->Name("MixOnFourThreads")->Args({64, 512})->Threads(4)->UseRealTime();
+BENCHMARK(ItemOffsets)->Args({0, 64})->Args({1, 64})->Args({0, 512})->Args({1, 512});
 BENCHMARK(Gaps);
 BENCHMARK(Clips)->Arg(10)->Arg(10'000);
 BENCHMARK(Looping)->Arg(0)->Arg(1);
@@ -249,6 +262,10 @@ BENCHMARK(Build)->Arg(64)->Arg(1024);
     AddRatio("64 tracks, 512-frame blocks, against the floor", 2, "Mix/64/512", "Floor/64/512"),
     AddRatio("64 tracks, 64-frame blocks, against the floor", 4, "Mix/64/64", "Floor/64/64"),
     AddRatio("1024 tracks, 512-frame blocks, against the floor", 2, "Mix/1024/512", "Floor/1024/512"),
+    AddRatio("64 tracks with item offsets of 32 to 2048, against none, 64-frame blocks", 1.10,
+        "ItemOffsets/1/64", "ItemOffsets/0/64"),
+    AddRatio("64 tracks with item offsets of 32 to 2048, against none, 512-frame blocks", 1.02,
+        "ItemOffsets/1/512", "ItemOffsets/0/512"),
     AddRatio("64 tracks in gaps, against the sounding mix", 1.0 / 3, "Gaps", "Mix/64/512"),
     AddRatio("playing a track of 10,000 clips, against one of 10", 1.25, "Clips/10000", "Clips/10"),
     AddRatio(

@@ -96,15 +96,24 @@ Generator MakeBus(const Context& inContext, const std::vector<InterfaceRef<Brel:
     return bus;
 }
 
+TickTime GetItemOffset(Offsets inOffsets, std::int64_t inTrack, std::int64_t inTracks)
+{
+    switch (inOffsets) {
+    case Offsets::kVaried: return TickTime::FromFrames(10 + inTrack * 7 % 40, kRate);
+    case Offsets::kLongItems:
+        return TickTime::FromFrames(32 + (inTracks > 1 ? inTrack * 2016 / (inTracks - 1) : 0), kRate);
+    default: return kTime_Zero;
+    }
+}
+
 TickTime GetTrackOffset(Offsets inOffsets, std::int64_t inTrack, std::int64_t inTracks)
 {
     switch (inOffsets) {
-    case Offsets::kNone: return kTime_Zero;
     case Offsets::kVaried: return TickTime::FromFrames(20 + inTrack * 5 % 32, kRate);
     case Offsets::kLong:
         return TickTime::FromFrames(inTracks > 1 ? inTrack * 2048 / (inTracks - 1) : 0, kRate);
+    default: return kTime_Zero;
     }
-    return kTime_Zero;
 }
 
 } // namespace
@@ -176,8 +185,7 @@ MixSession::MixSession(
     std::vector<TickTime> offsets;
     TrackGroupDelays delays;
     for (std::int64_t i = 0; i < std::ssize(inMedia); ++i) {
-        const bool varied = inShape.mOffsets == Offsets::kVaried;
-        const TickTime itemOffset = TickTime::FromFrames(varied ? 10 + i * 7 % 40 : 0, kRate);
+        const TickTime itemOffset = GetItemOffset(inShape.mOffsets, i, std::ssize(inMedia));
         const auto items = MakeItems(context, inMedia[i], inShape.mClipsPerTrack, itemOffset);
         const auto busKey = busKeys.empty() ? nullptr : busKeys[static_cast<std::size_t>(i) % busKeys.size()];
         tracks.push_back(MakeTrack(context, items, busKey));

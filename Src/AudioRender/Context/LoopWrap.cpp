@@ -42,7 +42,7 @@ LoopWrap::LoopWrap(const LoopPoints& inLoop, TickTime inShift, FrameRate inRate)
     , mRate(inRate)
     , mPassStart(inLoop.mStart)
     , mLoopEnd(inLoop.mEnd)
-    , mFramesOfPass(inShift == kTime_Zero ? 0 : CountFramesOfPass(inLoop, inRate))
+    , mFramesOfPass(inShift == kTime_Zero || !inLoop.mActive ? 0 : CountFramesOfPass(inLoop, inRate))
 {
     if (mFramesOfPass != 0) {
         mFirstFrame = inLoop.mStart.ToFrame64(inRate);
@@ -83,9 +83,9 @@ TickTime LoopWrap::GetEdgeOfRead(std::int64_t inFrame) const
     return GetEdgeOfFrame(inFrame, mRate) - mShift;
 }
 
-unsigned LoopWrap::GetNextCut(TickTime inStart, unsigned inFrame, unsigned inFrames) const
+unsigned LoopWrap::FindNextCut(TickTime inStart, unsigned inFrame, unsigned inFrames) const
 {
-    if (mFramesOfPass == 0 || inFrame >= inFrames)
+    if (inFrame >= inFrames)
         return inFrames;
     const TickTime time = inStart.AddFrames(inFrame, mRate);
     if (mShift > kTime_Zero && time >= mLoopEnd)
@@ -108,9 +108,9 @@ unsigned LoopWrap::GetNextCut(TickTime inStart, unsigned inFrame, unsigned inFra
                            inFrames, mRate);
 }
 
-unsigned LoopWrap::GetPreviousCut(TickTime inStart, unsigned inEnd, unsigned inFrames) const
+unsigned LoopWrap::FindPreviousCut(TickTime inStart, unsigned inEnd, unsigned inFrames) const
 {
-    if (mFramesOfPass == 0 || inEnd == 0)
+    if (inEnd == 0)
         return 0;
     const TickTime time = inStart.AddFrames(inEnd - 1, mRate);
     const std::int64_t passes = CountPassesAt(time);

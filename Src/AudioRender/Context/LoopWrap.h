@@ -99,24 +99,38 @@ public:
     /// The host's loop, if it is active, at the rate of the pull.
     LoopWrap(const LoopPoints& inLoop, TickTime inShift, FrameRate inRate);
 
+    /// Whether no frame is moved, as away from the loop or without a shift: then the shift is all there is.
+    bool MovesNothing() const { return mFramesOfPass == 0; }
+
     /// The shift of the frame at `inTime`, with its move if it has one.
     TickTime GetShiftAt(TickTime inTime) const
     {
+        if (MovesNothing()) [[likely]]
+            return mShift;
         return mShift + TickTime::FromFrames(CountPassesAt(inTime) * mFramesOfPass, mRate);
     }
 
     /// In a pull of `inFrames` from `inStart`, the first frame after `inFrame` whose shift differs from that of
     /// the frame before it; `inFrames` if there is none.
-    unsigned GetNextCut(TickTime inStart, unsigned inFrame, unsigned inFrames) const;
+    unsigned GetNextCut(TickTime inStart, unsigned inFrame, unsigned inFrames) const
+    {
+        return MovesNothing() ? inFrames : FindNextCut(inStart, inFrame, inFrames);
+    }
 
     /// The last such frame before `inEnd`, or 0.
-    unsigned GetPreviousCut(TickTime inStart, unsigned inEnd, unsigned inFrames) const;
+    unsigned GetPreviousCut(TickTime inStart, unsigned inEnd, unsigned inFrames) const
+    {
+        return MovesNothing() ? 0 : FindPreviousCut(inStart, inEnd, inFrames);
+    }
 
     /// Whether any frame of a pull of `inFrames` from `inStart` is moved. Reads grow with the time, so the last
     /// frame before the loop end tells for a shift ahead, and the first from the loop start on for one behind.
     bool MovesAnyOf(TickTime inStart, unsigned inFrames) const;
 
 private:
+    unsigned FindNextCut(TickTime inStart, unsigned inFrame, unsigned inFrames) const;
+    unsigned FindPreviousCut(TickTime inStart, unsigned inEnd, unsigned inFrames) const;
+
     /// By how many passes the frame at `inTime` is moved, later in time if positive.
     std::int64_t CountPassesAt(TickTime inTime) const;
 
@@ -143,7 +157,8 @@ void RenderInParts(TickTime inStart, AudioBuffer& ioBuffer, bool inReverse, Fram
     Render inRender)
 {
     const unsigned frames = ioBuffer.GetBufferSize();
-    if (frames == 0)
+    if (frames == 0
+        || std::ranges::all_of(inWraps, [](const LoopWrap& inWrap) { return inWrap.MovesNothing(); }))
         return inRender(inStart, ioBuffer);
     const auto renderPart = [&](unsigned inFirst, unsigned inEnd) {
         if (inEnd - inFirst == frames)

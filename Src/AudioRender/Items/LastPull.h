@@ -30,6 +30,20 @@ public:
     /// before it.
     bool Continues(TickTime inFirst, bool inReverse, const LoopPoints& inLoop) const;
 
+    /// Whether such a pull starts right where the last frames fed end, the same way and under the same loop, as
+    /// nearly every pull in playback does. It then continues the last.
+    bool GoesStraightOn(TickTime inFirst, bool inReverse, const LoopPoints& inLoop) const
+    {
+        return mRun && mRun->mNext == inFirst && mRun->mReverse == inReverse && mRun->mLoop == inLoop;
+    }
+
+    /// Where `GoesStraightOn` held: the clip has been fed on from there to `inNext`, by `inBy`, as `Fed` records.
+    void FedOnTo(TickTime inNext, std::uint64_t inBy)
+    {
+        mRun->mNext = inNext;
+        mRun->mLastBy = inBy;
+    }
+
     /// Whether the clip was heard at the end of the run: the frames after it lead nowhere until the first whose
     /// read lands where it is heard again.
     bool EndsWhereHeard() const { return mRun && mRun->mLastBy == kHeard; }

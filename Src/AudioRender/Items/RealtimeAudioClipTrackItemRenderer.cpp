@@ -136,8 +136,16 @@ void RealtimeAudioClipTrackItemRenderer::GetAudio(
         return;
     if (!mPrimes)
         return Play(inStart, outBuffer, inReverse);
+    const FrameRate rate = GetFrameRate();
     const unsigned frames = outBuffer.GetBufferSize();
-    LeadInUnlessItContinues(inReverse ? inStart.AddFrames(frames, GetFrameRate()) : inStart, inReverse);
+    const TickTime first = inReverse ? inStart.AddFrames(frames, rate) : inStart;
+    // In playback a pull nearly always goes straight on from the last, and only adds to what the clip was fed.
+    if (mLastPull.GoesStraightOn(first + GetOrigin(), inReverse, GetPrefetcher())) {
+        Play(inStart, outBuffer, inReverse);
+        const TickTime start = inStart + GetOrigin();
+        return mLastPull.FedOnTo(inReverse ? start : start.AddFrames(frames, rate), LastPull::kHeard);
+    }
+    LeadInUnlessItContinues(first, inReverse);
     Play(inStart, outBuffer, inReverse);
     RememberFed(inStart, frames, inReverse, LastPull::kHeard);
 }
@@ -204,7 +212,9 @@ LoopWrap RealtimeAudioClipTrackItemRenderer::GetWrap(bool inReverse)
 
 bool RealtimeAudioClipTrackItemRenderer::ContinuesTheLastPull(TickTime inFirst, bool inReverse)
 {
-    return mLastPull.Continues(inFirst + GetOrigin(), inReverse, GetPrefetcher());
+    const TickTime first = inFirst + GetOrigin();
+    const LoopPoints loop = GetPrefetcher();
+    return mLastPull.GoesStraightOn(first, inReverse, loop) || mLastPull.Continues(first, inReverse, loop);
 }
 
 /// Before a pull whose first frame in the order of play is `inFirst`, feeds the reach before it unless the pull

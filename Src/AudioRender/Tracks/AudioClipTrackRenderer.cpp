@@ -146,20 +146,48 @@ void AudioClipTrackRenderer::RenderPart(const TickTime& inStart, AudioBuffer& ou
 
 bool AudioClipTrackRenderer::RenderItems(TickTime inStart, AudioBuffer& ioSignal, bool inReverse)
 {
+    if (mItems.GetMaxReach() > kTime_Zero && MayRunItemsAhead(inStart, ioSignal.GetBufferSize(), inReverse))
+        return RenderItemsRunningAhead(inStart, ioSignal, inReverse);
+    return HearItems(inStart, ioSignal, inReverse);
+}
+
+bool AudioClipTrackRenderer::MayRunItemsAhead(TickTime inStart, unsigned inFrames, bool inReverse)
+{
+    if (GetIteration() != 0 || IsMuted())
+        return false;
+    // Where the loop moves no read of the furthest reach, a pull that lies inside one item with the reach after it
+    // in the order of play offers nothing: that item is heard throughout, and the reach meets no other.
+    const TickTime reach = mItems.GetMaxReach();
+    const FrameRate rate = GetFrameRate();
+    const Prefetcher& loop = GetPrefetcher();
+    if (loop.mLoopActive
+        && LoopWrap(loop, OffsetInPlayOrder(reach, inReverse), rate).MovesAnyOf(inStart, inFrames))
+        return true;
+    const TickTime end = inStart.AddFrames(inFrames, rate);
+    return inReverse ? !mItems.HoldsInCurrentItem(inStart - reach, end)
+                     : !mItems.HoldsInCurrentItem(inStart, end + reach);
+}
+
+bool AudioClipTrackRenderer::RenderItemsRunningAhead(TickTime inStart, AudioBuffer& ioSignal, bool inReverse)
+{
+    // Items run ahead over the frames before those where they are heard in the order of play, then are heard,
+    // then run ahead over the frames after.
+    RunAheadPlan plan(GetPrefetcher(), mItems.GetMaxReach(), inStart, ioSignal.GetBufferSize(), inReverse,
+        GetFrameRate(), ++mPulls);
+    plan.FindNear(mItems);
+    plan.Run(mItems, IPrimingItem::RunAheadPart::kBeforeHeard);
+    if (!HearItems(inStart, ioSignal, inReverse))
+        return false;
+    plan.Run(mItems, IPrimingItem::RunAheadPart::kAfterHeard);
+    return true;
+}
+
+bool AudioClipTrackRenderer::HearItems(TickTime inStart, AudioBuffer& ioSignal, bool inReverse)
+{
     const StackAudioSubBufferLease lease(*mItemView);
     AudioSubBuffer& view = lease.GetBuffer();
     const unsigned frames = ioSignal.GetBufferSize();
     const FrameRate rate = GetFrameRate();
-    std::optional<RunAheadPlan> plan;
-    if (mItems.GetMaxReach() > kTime_Zero && GetIteration() == 0 && !IsMuted())
-        plan.emplace(GetPrefetcher(), mItems.GetMaxReach(), inStart, frames, inReverse, rate, ++mPulls);
-
-    // Items run ahead over the frames before those where they are heard in the order of play, then are heard,
-    // then run ahead over the frames after.
-    if (plan) {
-        plan->FindNear(mItems);
-        plan->Run(mItems, IPrimingItem::RunAheadPart::kBeforeHeard);
-    }
 
     // In reverse too the items are met in the order of time. Each stretch is turned to lie forwards, and then
     // the whole block is turned.
@@ -179,8 +207,6 @@ bool AudioClipTrackRenderer::RenderItems(TickTime inStart, AudioBuffer& ioSignal
     }
     if (inReverse)
         ioSignal.Reverse();
-    if (plan)
-        plan->Run(mItems, IPrimingItem::RunAheadPart::kAfterHeard);
     return true;
 }
 

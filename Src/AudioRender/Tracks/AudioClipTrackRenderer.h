@@ -37,6 +37,15 @@ private:
     /// False if the block reaches past the last item.
     bool RenderItems(TickTime inStart, AudioBuffer& ioSignal, bool inReverse);
 
+    /// Whether a pull may offer the items that prime frames to run ahead over. There must be some.
+    bool MayRunItemsAhead(TickTime inStart, unsigned inFrames, bool inReverse);
+
+    /// `RenderItems` where a pull may offer items frames to run ahead over.
+    bool RenderItemsRunningAhead(TickTime inStart, AudioBuffer& ioSignal, bool inReverse);
+
+    /// The items where they are heard, as `RenderItems`.
+    bool HearItems(TickTime inStart, AudioBuffer& ioSignal, bool inReverse);
+
     TrackItemList mItems;
     unsigned mNumChannels = 0; ///< that the items and the processors see
     TempBufferSlot mScratch = nullptr;

@@ -133,10 +133,12 @@ void AudioTrackGroupRenderer::GetAudio(const TickTime& inStart, AudioBuffer& out
     // A track renders the pull whole unless its own wrap cuts it, as all tracks do away from the loop points.
     for (const Track& track : cached) {
         const LoopWrap wrap = wrapOf(track);
-        if (track.mTrack && wraps)
+        if (!track.mTrack)
+            track.mCached->RenderToCache(frames, inStart + wrap.GetShiftAt(inStart), inReverse);
+        else if (wraps)
             track.mTrack->RenderBlockToCache(frames, inStart, inReverse, wrap);
         else
-            track.mCached->RenderToCache(frames, inStart + wrap.GetShiftAt(inStart), inReverse);
+            track.mTrack->RenderToCache(frames, inStart + wrap.GetShiftAt(inStart), inReverse);
     }
     const Track& last = mTracks.back();
     last.mGenerator->GetAudio(inStart + OffsetInPlayOrder(last.mOffset, inReverse), outBuffer, inReverse);

@@ -44,6 +44,14 @@ public:
     /// `Seek` near the place that the last pull reached.
     std::span<const Item> GetItemsIn(TickTime inFrom, TickTime inTo) const;
 
+    /// Whether the item that the last `Seek` reached holds all of [`inFrom`, `inTo`), as in playback it nearly
+    /// always holds the next pull.
+    bool HoldsInCurrentItem(TickTime inFrom, TickTime inTo) const
+    {
+        const Item& current = mItems[mCurrentItem];
+        return current.mTimes->GetStart() <= inFrom && inTo <= current.mTimes->GetEnd();
+    }
+
     /// The furthest that an item runs ahead of its place.
     TickTime GetMaxReach() const { return mMaxReach; }
 
