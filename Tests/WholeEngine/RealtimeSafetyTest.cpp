@@ -154,11 +154,15 @@ TEST(RealtimeSafety, OfEveryRendererFromTheFirstPullOn)
 TEST(RealtimeSafety, OfRunningClipsAheadOfTheLoopAndLeadingInAtAJump)
 {
     // Clips meet inside the loop and in a fade over its end, so the loop enters them and they run ahead over
-    // the last frames of each pass. Every play starts inside a clip with an offset: a jump, which leads in.
+    // the last frames of each pass. Every play starts inside a clip with an offset: a jump, which leads in. The
+    // pending ranges announce what the run-aheads read.
     SKIP_UNLESS_ALLOCATIONS_ARE_COUNTED();
     Host host;
-    host.mPrefetcher
-        = {.mRanges = {}, .mLoopStart = Frames(100), .mLoopEnd = Frames(550), .mLoopActive = true};
+    host.mPrefetcher = {.mPending = true,
+        .mRanges = {{Frames(250), Frames(300)}, {Frames(480), Frames(550)}},
+        .mLoopStart = Frames(100),
+        .mLoopEnd = Frames(550),
+        .mLoopActive = true};
     const auto clip = [&](int inLatency) {
         return host.RealtimeItem(host.Play(2, Sine(437)),
             {.mEffects = {host.Filter(Brel::MakeRef<Effect>(1.0f, inLatency))}, .mOffset = inLatency});
