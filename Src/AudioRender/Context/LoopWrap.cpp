@@ -42,12 +42,28 @@ LoopWrap::LoopWrap(const LoopPoints& inLoop, TickTime inShift, FrameRate inRate)
     , mRate(inRate)
     , mPassStart(inLoop.mStart)
     , mLoopEnd(inLoop.mEnd)
-    , mFramesOfPass(inShift == kTime_Zero || !inLoop.mActive ? 0 : CountFramesOfPass(inLoop, inRate))
+    , mLoopFrames(inShift == kTime_Zero || !inLoop.mActive ? 0 : CountFramesOfPass(inLoop, inRate))
+    , mFramesOfPass(mLoopFrames)
 {
-    if (mFramesOfPass != 0) {
+    if (mLoopFrames != 0) {
         mFirstFrame = inLoop.mStart.ToFrame64(inRate);
         mPassStart = GetEdgeOfFrame(mFirstFrame, inRate);
     }
+}
+
+LoopWrap::LoopWrap(const LoopPoints& inLoop, FrameRate inRate)
+    : LoopWrap(inLoop, TickTime(1), inRate)
+{
+    mShift = kTime_Zero;
+    mFramesOfPass = 0;
+}
+
+LoopWrap LoopWrap::WithShift(TickTime inShift) const
+{
+    LoopWrap wrap = *this;
+    wrap.mShift = inShift;
+    wrap.mFramesOfPass = inShift == kTime_Zero ? 0 : mLoopFrames;
+    return wrap;
 }
 
 std::int64_t LoopWrap::CountPassesAt(TickTime inTime) const

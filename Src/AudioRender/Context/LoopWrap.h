@@ -99,6 +99,12 @@ public:
     /// The host's loop, if it is active, at the rate of the pull.
     LoopWrap(const LoopPoints& inLoop, TickTime inShift, FrameRate inRate);
 
+    /// The loop at no shift, to be given shifts by `WithShift`.
+    LoopWrap(const LoopPoints& inLoop, FrameRate inRate);
+
+    /// The same loop at another shift, with no need to work out its frames again.
+    LoopWrap WithShift(TickTime inShift) const;
+
     /// Whether no frame is moved, as away from the loop or without a shift: then the shift is all there is.
     bool MovesNothing() const { return mFramesOfPass == 0; }
 
@@ -142,6 +148,7 @@ private:
     TickTime mPassStart; ///< the earliest time that reads frame P: a frame from there on is in the pass
     TickTime mLoopEnd;
     std::int64_t mFirstFrame = 0;   ///< P, the first frame that a pass reads
+    std::int64_t mLoopFrames = 0;   ///< N, whatever the shift; 0 if the loop is off
     std::int64_t mFramesOfPass = 0; ///< N; 0 if nothing moves
 };
 

@@ -15,15 +15,15 @@ bool LastPull::Continues(TickTime inFirst, bool inReverse, const LoopPoints& inL
 {
     if (!mRun || mRun->mReverse != inReverse)
         return false;
-    if (ReadsAsFed(inFirst, inReverse, inLoop))
-        return true;
     // A pass starts at the loop start, or in reverse at the end of its last frame, and follows the last pass.
     const std::int64_t passFrames = CountFramesOfPass(inLoop, mRate);
-    if (passFrames == 0)
-        return false;
     const TickTime passStart = inReverse ? inLoop.mStart.AddFrames(passFrames, mRate) : inLoop.mStart;
-    return inFirst.ToFrame64(mRate) == passStart.ToFrame64(mRate)
-        && ReadsAsFed(inFirst.AddFrames(inReverse ? -passFrames : passFrames, mRate), inReverse, inLoop);
+    const bool startsPass = passFrames != 0 && inFirst.ToFrame64(mRate) == passStart.ToFrame64(mRate);
+    const TickTime afterPass = inFirst.AddFrames(inReverse ? -passFrames : passFrames, mRate);
+    // Where the run ends right before, or a pass later, under the same loop, no read needs comparing.
+    if (inLoop == mRun->mLoop && (inFirst == mRun->mNext || (startsPass && afterPass == mRun->mNext)))
+        return true;
+    return ReadsAsFed(inFirst, inReverse, inLoop) || (startsPass && ReadsAsFed(afterPass, inReverse, inLoop));
 }
 
 bool LastPull::ReadsAsFed(TickTime inEdge, bool inReverse, const LoopPoints& inLoop) const

@@ -207,7 +207,13 @@ LoopWrap RealtimeAudioClipTrackItemRenderer::GetWrap(bool inReverse)
 {
     // The loop is in the track's time, and only the top sequence loops.
     const TickTime shift = OffsetInPlayOrder(mOffset, inReverse);
-    return GetIteration() == 0 ? LoopWrap(GetPrefetcher(), shift, GetFrameRate()) : LoopWrap(shift);
+    if (GetIteration() != 0 || shift == kTime_Zero)
+        return LoopWrap(shift);
+    // The loop seldom changes, so its frames are worked out again only when it does.
+    const LoopPoints loop = GetPrefetcher();
+    if (!mLoopWrap || !(mLoopWrap->mLoop == loop))
+        mLoopWrap.emplace(loop, LoopWrap(loop, GetFrameRate()));
+    return mLoopWrap->mWrap.WithShift(shift);
 }
 
 bool RealtimeAudioClipTrackItemRenderer::ContinuesTheLastPull(TickTime inFirst, bool inReverse)

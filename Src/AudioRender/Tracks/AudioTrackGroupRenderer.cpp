@@ -124,9 +124,9 @@ void AudioTrackGroupRenderer::GetAudio(const TickTime& inStart, AudioBuffer& out
     const auto cached = std::span(mTracks).first(mTracks.size() - 1);
     const Prefetcher& loop = GetPrefetcher();
     const bool wraps = GetIteration() == 0 && loop.mLoopActive;
+    const LoopWrap unshifted = wraps ? LoopWrap(loop, GetFrameRate()) : LoopWrap(kTime_Zero);
     const auto wrapOf = [&](const Track& inTrack) {
-        const TickTime shift = OffsetInPlayOrder(inTrack.mOffset, inReverse);
-        return wraps ? LoopWrap(loop, shift, GetFrameRate()) : LoopWrap(shift);
+        return unshifted.WithShift(OffsetInPlayOrder(inTrack.mOffset, inReverse));
     };
     const unsigned frames = outBuffer.GetBufferSize();
 
