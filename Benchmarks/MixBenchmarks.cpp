@@ -129,6 +129,29 @@ void Looping(benchmark::State& ioState)
     }
 }
 
+/// Plays the loop from `inStart` to `inEnd` once to warm up, and then once an iteration. Each block keeps its
+/// fastest time, the one least disturbed.
+void TimePasses(benchmark::State& ioState, MixSession& ioSession, std::int64_t inStart, std::int64_t inEnd,
+    unsigned inFrames, std::vector<double>& ioFastest)
+{
+    using Clock = std::chrono::steady_clock;
+    ioFastest.resize(static_cast<std::size_t>((inEnd - inStart + inFrames - 1) / inFrames), INFINITY);
+    const auto playPass = [&] {
+        for (std::size_t block = 0; block < ioFastest.size(); ++block) {
+            const std::int64_t frame = inStart + static_cast<std::int64_t>(block * inFrames);
+            const auto start = Clock::now();
+            ioSession.Pull(frame, static_cast<unsigned>(std::min<std::int64_t>(inFrames, inEnd - frame)));
+            benchmark::DoNotOptimize(ioSession.GetOutput()[0]);
+            benchmark::ClobberMemory();
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            ioFastest[block] = std::fmin(ioFastest[block], seconds);
+        }
+    };
+    playPass();
+    for (auto _ : ioState)
+        playPass();
+}
+
 /// For each size of block, the costliest block of `CostliestWrapBlock` against an ordinary one, by repetition.
 std::map<std::int64_t, std::vector<double>> sCostliestWrapBlocks;
 
@@ -146,26 +169,12 @@ double GetMedian(std::vector<double> inValues)
 /// wraps, and each track is cut where its own does.
 void CostliestWrapBlock(benchmark::State& ioState)
 {
-    using Clock = std::chrono::steady_clock;
     constexpr std::int64_t kStart = 10'000, kEnd = kStart + 4000, kReach = 100;
     const auto frames = static_cast<unsigned>(ioState.range(0));
     MixSession session(GetMedia(64), frames, {.mOffsets = Offsets::kVaried});
     session.Loop(kStart, kEnd);
-    std::vector<double> fastest(static_cast<std::size_t>((kEnd - kStart + frames - 1) / frames), INFINITY);
-    const auto playPass = [&] {
-        for (std::size_t block = 0; block < fastest.size(); ++block) {
-            const std::int64_t frame = kStart + static_cast<std::int64_t>(block * frames);
-            const auto start = Clock::now();
-            session.Pull(frame, static_cast<unsigned>(std::min<std::int64_t>(frames, kEnd - frame)));
-            benchmark::DoNotOptimize(session.GetOutput()[0]);
-            benchmark::ClobberMemory();
-            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-            fastest[block] = std::fmin(fastest[block], seconds);
-        }
-    };
-    playPass();
-    for (auto _ : ioState)
-        playPass();
+    std::vector<double> fastest;
+    TimePasses(ioState, session, kStart, kEnd, frames, fastest);
     std::vector<double> ordinary(fastest.begin() + (kReach + frames - 1) / frames,
         fastest.begin() + (kEnd - kStart - kReach) / frames);
     std::ranges::nth_element(ordinary, ordinary.begin() + std::ssize(ordinary) / 2);
@@ -181,28 +190,12 @@ std::map<std::int64_t, std::vector<double>> sFastestBlocks;
 /// of 0 to 2048 frames that send to 4 buses. Each block is timed.
 void CostliestLoopBlock(benchmark::State& ioState)
 {
-    using Clock = std::chrono::steady_clock;
     constexpr std::int64_t kStart = kMediaFrames, kEnd = 3 * kMediaFrames;
     const auto frames = static_cast<unsigned>(ioState.range(0));
     MixSession session(GetMedia(64), frames, {.mClipsPerTrack = 4, .mOffsets = Offsets::kLong, .mBuses = 4});
     session.Loop(kStart, kEnd);
 
-    std::vector<double>& fastest = sFastestBlocks[frames];
-    fastest.resize(static_cast<std::size_t>((kEnd - kStart + frames - 1) / frames), INFINITY);
-    const auto playPass = [&] {
-        for (std::size_t block = 0; block < fastest.size(); ++block) {
-            const std::int64_t frame = kStart + static_cast<std::int64_t>(block * frames);
-            const auto start = Clock::now();
-            session.Pull(frame, static_cast<unsigned>(std::min<std::int64_t>(frames, kEnd - frame)));
-            benchmark::DoNotOptimize(session.GetOutput()[0]);
-            benchmark::ClobberMemory();
-            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-            fastest[block] = std::fmin(fastest[block], seconds);
-        }
-    };
-    playPass();
-    for (auto _ : ioState)
-        playPass();
+    TimePasses(ioState, session, kStart, kEnd, frames, sFastestBlocks[frames]);
 }
 
 /// The costliest block of a pass against the median block.
