@@ -253,24 +253,38 @@ TEST(RandomEdit, ACloneSoundsLikeItsOriginal)
     });
 }
 
+void ExpectTheCutNotHeard(Trial& ioTrial)
+{
+    RandomEdit twin(ioTrial.mRecipe);
+    Start(ioTrial.mEdit);
+    Start(twin);
+    for (Take take : ioTrial.PickTakes(false)) {
+        const AudioBuffer sound = Play(ioTrial.mEdit, take);
+        take.mOptions.mBlocks = ioTrial.PickBlocks();
+        ioTrial.ExpectSame(Play(twin, take), sound, take);
+        ioTrial.ThrowSwitches(twin);
+    }
+    if (std::optional<Take> take = ioTrial.PickLoopedTake()) {
+        const AudioBuffer sound = PlayLooped(ioTrial.mEdit, *take);
+        take->mOptions.mBlocks = ioTrial.PickBlocks();
+        ioTrial.ExpectSame(PlayLooped(twin, *take), sound, *take);
+    }
+}
+
 TEST(RandomEdit, TheCutOfTheBlocksIsNotHeard)
 {
-    RunSeeds(kAllFeatures & ~kBlockEdges, [](Trial& ioTrial) {
-        RandomEdit twin(ioTrial.mRecipe);
-        Start(ioTrial.mEdit);
-        Start(twin);
-        for (Take take : ioTrial.PickTakes(false)) {
-            const AudioBuffer sound = Play(ioTrial.mEdit, take);
-            take.mOptions.mBlocks = ioTrial.PickBlocks();
-            ioTrial.ExpectSame(Play(twin, take), sound, take);
-            ioTrial.ThrowSwitches(twin);
-        }
-        if (std::optional<Take> take = ioTrial.PickLoopedTake()) {
-            const AudioBuffer sound = PlayLooped(ioTrial.mEdit, *take);
-            take->mOptions.mBlocks = ioTrial.PickBlocks();
-            ioTrial.ExpectSame(PlayLooped(twin, *take), sound, *take);
-        }
-    });
+    RunSeeds(kAllFeatures & ~kBlockEdges, ExpectTheCutNotHeard);
+}
+
+TEST(RandomEdit, TheCutOfTheBlocksIsNotHeardAtSeedsThatOnceFoundAFault)
+{
+    // 518: a run-ahead that began before what `Preroll` had fed a clip fed it again. 103243: a run-ahead after a
+    // clip's place fed it up to the end of whatever pull it was in.
+    Coverage coverage;
+    for (const std::uint64_t seed : {518, 103'243}) {
+        SCOPED_TRACE(testing::Message() << "CANTRIX_FIRST_SEED=" << seed);
+        RunTrial(seed, kAllFeatures & ~kBlockEdges, ExpectTheCutNotHeard, coverage);
+    }
 }
 
 TEST(RandomEdit, TheCutOfTheBlocksIsNotHeardAtVarispeedIfNothingSeeks)
