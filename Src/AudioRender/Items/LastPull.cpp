@@ -1,5 +1,7 @@
 #include "AudioRender/Items/LastPull.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace Cx {
@@ -7,8 +9,13 @@ namespace Cx {
 LastPull::LastPull(TickTime inOffset, FrameRate inRate)
     : mOffset(inOffset)
     , mRate(inRate)
-    , mReach(static_cast<unsigned>(std::min<std::int64_t>(std::abs(inOffset.ToFrame64(inRate)), UINT32_MAX)))
+    , mReach(CountReachFrames(inOffset, inRate))
 {
+}
+
+unsigned LastPull::CountReachFrames(TickTime inOffset, FrameRate inRate)
+{
+    return static_cast<unsigned>(std::min<std::int64_t>(std::abs(inOffset.ToFrame64(inRate)), INT32_MAX));
 }
 
 bool LastPull::Continues(TickTime inFirst, bool inReverse, const LoopPoints& inLoop) const

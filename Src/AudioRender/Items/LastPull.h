@@ -24,6 +24,10 @@ public:
     /// For a clip that reads at `inOffset` from its frames.
     LastPull(TickTime inOffset, FrameRate inRate);
 
+    /// The frames that the offset reaches over, as many as a lead-in of `Preroll` renders at most: so a reach and
+    /// a block still fit in a count of frames.
+    static unsigned CountReachFrames(TickTime inOffset, FrameRate inRate);
+
     /// Whether a pull whose first frame in the order of play starts at `inFirst` continues the last: whether the
     /// frames that straight play under `inLoop` feeds just before it, over the clip's reach, read what the last
     /// frames fed read. Those frames lie right before `inFirst`, or where a pass starts, at the end of the pass

@@ -96,7 +96,7 @@ void RealtimeAudioClipTrackItemRenderer::PrerollUntil(TickTime inFirstHeard)
     // Before its time zero, a clip reads the silence before its media. The first pull from `inFirstHeard` on
     // continues the lead-in, and so renders none of its own.
     const FrameRate rate = GetFrameRate();
-    const auto reach = static_cast<unsigned>(GetReach().ToFrame64(rate));
+    const unsigned reach = CountReachFrames();
     const TickTime start = inFirstHeard.AddFrames(-std::int64_t{reach}, rate);
     const FrameSpan fed
         = FindFramesToFeed(GetWrap(false), start + GetOrigin(), reach, false, rate, GetHeard() + GetOrigin());
@@ -154,6 +154,11 @@ TickTime RealtimeAudioClipTrackItemRenderer::GetReach()
 {
     return mPrimes ? TickTime::FromFrames(std::abs(mOffset.ToFrame64(GetFrameRate())), GetFrameRate())
                    : kTime_Zero;
+}
+
+unsigned RealtimeAudioClipTrackItemRenderer::CountReachFrames()
+{
+    return LastPull::CountReachFrames(mOffset, GetFrameRate());
 }
 
 void RealtimeAudioClipTrackItemRenderer::RunAhead(
@@ -230,7 +235,7 @@ void RealtimeAudioClipTrackItemRenderer::LeadInUnlessItContinues(TickTime inFirs
     if (ContinuesTheLastPull(inFirst, inReverse))
         return;
     const FrameRate rate = GetFrameRate();
-    const auto reach = static_cast<unsigned>(GetReach().ToFrame64(rate));
+    const unsigned reach = CountReachFrames();
     FeedFromFirstRead(inReverse ? inFirst : inFirst.AddFrames(-std::int64_t{reach}, rate), reach, inReverse,
         LastPull::kLeadIn);
 }
@@ -262,7 +267,7 @@ void RealtimeAudioClipTrackItemRenderer::Feed(
             return FeedFromFirstRead(inStart, inFrames, inReverse, inPull);
         return RenderDiscarded(inStart, inFrames, inReverse, inPull);
     }
-    const auto reach = static_cast<unsigned>(GetReach().ToFrame64(rate));
+    const unsigned reach = CountReachFrames();
     FeedFromFirstRead(inReverse ? inStart : inStart.AddFrames(-std::int64_t{reach}, rate), reach + inFrames,
         inReverse, inPull);
 }

@@ -35,6 +35,7 @@ private:
     bool FindWhetherItPrimes();
     PrefetchRange GetHeard();
     LoopWrap GetWrap(bool inReverse);
+    unsigned CountReachFrames();
     bool ContinuesTheLastPull(TickTime inFirst, bool inReverse);
     void LeadInUnlessItContinues(TickTime inFirst, bool inReverse);
     void Feed(TickTime inStart, unsigned inFrames, bool inReverse, std::uint64_t inPull);
