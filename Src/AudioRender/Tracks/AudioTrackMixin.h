@@ -77,7 +77,7 @@ protected:
     /// whole if no parameter changes in them, and otherwise on the grid.
     template <class Run>
     void RunChain(
-        const ChainPass& inPass, ParameterClock inClock, unsigned inFrames, bool inReverse, Run inRun)
+        const ChainPass& inPass, const ParameterClock& inClock, unsigned inFrames, bool inReverse, Run inRun)
     {
         if (!inPass.HasWork())
             return;
@@ -88,10 +88,11 @@ protected:
         }
         // The clock waits for the block's first update, even if an interval left over from the last block
         // puts that some frames in.
+        ParameterClock clock = inClock;
         for (unsigned left = inFrames; left > 0;) {
             if (mGrid.GetPhase() == 0) {
-                UpdateParameters(inClock.mTime);
-                inClock.Advance(mGrid.GetInterval());
+                UpdateParameters(clock.mTime);
+                clock.Advance(mGrid.GetInterval());
             }
             const unsigned frames = mGrid.TakeRun(left);
             inRun(frames);
