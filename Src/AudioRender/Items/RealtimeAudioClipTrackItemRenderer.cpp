@@ -212,10 +212,11 @@ LoopWrap RealtimeAudioClipTrackItemRenderer::GetWrap(bool inReverse)
 {
     // The loop is in the track's time, and only the top sequence loops.
     const TickTime shift = OffsetInPlayOrder(mOffset, inReverse);
-    if (GetIteration() != 0 || shift == kTime_Zero)
+    const Prefetcher& prefetcher = GetPrefetcher();
+    if (GetIteration() != 0 || shift == kTime_Zero || !prefetcher.mLoopActive)
         return LoopWrap(shift);
     // The loop seldom changes, so its frames are worked out again only when it does.
-    const LoopPoints loop = GetPrefetcher();
+    const LoopPoints loop = prefetcher;
     if (!mLoopWrap || !(mLoopWrap->mLoop == loop))
         mLoopWrap.emplace(loop, LoopWrap(loop, GetFrameRate()));
     return mLoopWrap->mWrap.WithShift(shift);

@@ -184,16 +184,27 @@ bool AudioClipTrackRenderer::RenderItemsRunningAhead(TickTime inStart, AudioBuff
 
 bool AudioClipTrackRenderer::HearItems(TickTime inStart, AudioBuffer& ioSignal, bool inReverse)
 {
-    const StackAudioSubBufferLease lease(*mItemView);
-    AudioSubBuffer& view = lease.GetBuffer();
     const unsigned frames = ioSignal.GetBufferSize();
     const FrameRate rate = GetFrameRate();
+    auto stretch = mItems.Seek(inStart, frames, rate);
+    if (!stretch)
+        return false;
+    // In playback a pull nearly always lies in one item, or in one gap, which then renders the signal whole
+    // if it is as wide as the track's items.
+    if (stretch->mFrames == frames && ioSignal.GetNumChannels() == mNumChannels) {
+        if (const auto* item = stretch->mItem; item && !IsMuted())
+            item->mGenerator->GetAudio(inStart - item->mTimes->GetOrigin(), ioSignal, inReverse);
+        return true;
+    }
 
+    const StackAudioSubBufferLease lease(*mItemView);
+    AudioSubBuffer& view = lease.GetBuffer();
     // In reverse too the items are met in the order of time. Each stretch is turned to lie forwards, and then
     // the whole block is turned.
     for (unsigned done = 0; done < frames;) {
         const TickTime time = inStart.AddFrames(done, rate);
-        const auto stretch = mItems.Seek(time, frames - done, rate);
+        if (done > 0)
+            stretch = mItems.Seek(time, frames - done, rate);
         if (!stretch)
             return false;
         if (const auto* item = stretch->mItem; item && !IsMuted()) {
