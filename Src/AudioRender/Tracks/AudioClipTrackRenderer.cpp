@@ -155,17 +155,19 @@ bool AudioClipTrackRenderer::MayRunItemsAhead(TickTime inStart, unsigned inFrame
 {
     if (GetIteration() != 0 || IsMuted())
         return false;
-    // Where the loop moves no read of the furthest reach, a pull that lies inside one item with the reach after it
-    // in the order of play offers nothing: that item is heard throughout, and the reach meets no other.
+    // A pull that lies inside one item with the reach after it in the order of play offers nothing, unless the
+    // loop moves a read of the furthest reach: that item is heard throughout, and the reach meets no other.
     const TickTime reach = mItems.GetMaxReach();
-    const FrameRate rate = GetFrameRate();
-    const Prefetcher& loop = GetPrefetcher();
-    if (loop.mLoopActive
-        && LoopWrap(loop, OffsetInPlayOrder(reach, inReverse), rate).MovesAnyOf(inStart, inFrames))
-        return true;
-    const TickTime end = inStart.AddFrames(inFrames, rate);
-    return inReverse ? !mItems.HoldsInCurrentItem(inStart - reach, end)
-                     : !mItems.HoldsInCurrentItem(inStart, end + reach);
+    const TickTime end = inStart.AddFrames(inFrames, GetFrameRate());
+    const bool inOneItem = inReverse ? mItems.HoldsInCurrentItem(inStart - reach, end)
+                                     : mItems.HoldsInCurrentItem(inStart, end + reach);
+    return !inOneItem || (GetPrefetcher().mLoopActive && LoopMovesReach(inStart, inFrames, inReverse));
+}
+
+bool AudioClipTrackRenderer::LoopMovesReach(TickTime inStart, unsigned inFrames, bool inReverse)
+{
+    const TickTime shift = OffsetInPlayOrder(mItems.GetMaxReach(), inReverse);
+    return LoopWrap(GetPrefetcher(), shift, GetFrameRate()).MovesAnyOf(inStart, inFrames);
 }
 
 bool AudioClipTrackRenderer::RenderItemsRunningAhead(TickTime inStart, AudioBuffer& ioSignal, bool inReverse)

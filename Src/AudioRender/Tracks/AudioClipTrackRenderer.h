@@ -40,6 +40,9 @@ private:
     /// Whether a pull may offer the items that prime frames to run ahead over. There must be some.
     bool MayRunItemsAhead(TickTime inStart, unsigned inFrames, bool inReverse);
 
+    /// Whether the host's loop moves any read of the furthest reach in the pull.
+    [[gnu::noinline]] bool LoopMovesReach(TickTime inStart, unsigned inFrames, bool inReverse);
+
     /// `RenderItems` where a pull may offer items frames to run ahead over.
     bool RenderItemsRunningAhead(TickTime inStart, AudioBuffer& ioSignal, bool inReverse);
 

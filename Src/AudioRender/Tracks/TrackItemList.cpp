@@ -67,7 +67,7 @@ auto TrackItemList::GetItemsIn(TickTime inFrom, TickTime inTo) const -> std::spa
     return std::span(mItems).subspan(first, end - first);
 }
 
-auto TrackItemList::Seek(TickTime inTime, unsigned inMaxFrames, FrameRate inRate) -> std::optional<Stretch>
+auto TrackItemList::SeekAway(TickTime inTime, unsigned inMaxFrames, FrameRate inRate) -> std::optional<Stretch>
 {
     const auto countFramesUntil = [&](TickTime inEdge) {
         if (inEdge <= inTime)
@@ -75,12 +75,6 @@ auto TrackItemList::Seek(TickTime inTime, unsigned inMaxFrames, FrameRate inRate
         return static_cast<unsigned>(
             std::min<std::int64_t>((inEdge - inTime).ToFrame64(inRate), inMaxFrames));
     };
-
-    // In playback the stretch nearly always lies inside the current item.
-    const Item& current = mItems[mCurrentItem];
-    if (current.mTimes->GetStart() <= inTime
-        && inTime.AddFrames(inMaxFrames, inRate) <= current.mTimes->GetEnd())
-        return Stretch{&current, inMaxFrames};
 
     // An item that has less than half a frame left is passed over. Of the items that end after the time, those
     // that are passed over come first, since the later of an item's start and end rises from item to item.

@@ -57,12 +57,23 @@ public:
 
     /// Moves to `inTime`, and gives the stretch of at most `inMaxFrames` that starts there; none past the
     /// last item. There must be an item.
-    std::optional<Stretch> Seek(TickTime inTime, unsigned inMaxFrames, FrameRate inRate);
+    std::optional<Stretch> Seek(TickTime inTime, unsigned inMaxFrames, FrameRate inRate)
+    {
+        // In playback the stretch nearly always lies inside the current item.
+        const Item& current = mItems[mCurrentItem];
+        if (current.mTimes->GetStart() <= inTime
+            && inTime.AddFrames(inMaxFrames, inRate) <= current.mTimes->GetEnd()) [[likely]]
+            return Stretch{&current, inMaxFrames};
+        return SeekAway(inTime, inMaxFrames, inRate);
+    }
 
     /// Gives each item its share of the range, in its own time. There must be an item.
     void Prefetch(const PrefetchRange& inRange, bool inSynchronous) const;
 
 private:
+    /// `Seek` to a stretch outside the current item.
+    std::optional<Stretch> SeekAway(TickTime inTime, unsigned inMaxFrames, FrameRate inRate);
+
     /// The first item that ends after `inTime`; the count of items if there is none.
     std::size_t Find(TickTime inTime) const;
 
