@@ -48,6 +48,10 @@ LoopWrap::LoopWrap(const LoopPoints& inLoop, TickTime inShift, FrameRate inRate)
     if (mLoopFrames != 0) {
         mFirstFrame = inLoop.mStart.ToFrame64(inRate);
         mPassStart = GetEdgeOfFrame(mFirstFrame, inRate);
+        mNextPassStart = GetEdgeOfFrame(mFirstFrame + mLoopFrames, inRate);
+        mPassLength = TickTime::FromFrames(mLoopFrames, inRate);
+        mLongestOnePassShift = mLoopFrames > 1 ? TickTime::FromFrames(mLoopFrames - 1, inRate) : TickTime(-1);
+        FindMovedTimes();
     }
 }
 
@@ -58,12 +62,10 @@ LoopWrap::LoopWrap(const LoopPoints& inLoop, FrameRate inRate)
     mFramesOfPass = 0;
 }
 
-LoopWrap LoopWrap::WithShift(TickTime inShift) const
+auto LoopWrap::FindMovedFrames(TickTime inStart, unsigned inFrames) const -> MovedFrames
 {
-    LoopWrap wrap = *this;
-    wrap.mShift = inShift;
-    wrap.mFramesOfPass = inShift == kTime_Zero ? 0 : mLoopFrames;
-    return wrap;
+    return {CountFramesBefore(mMovedFrom, inStart, inFrames, mRate),
+        CountFramesBefore(mMovedTo, inStart, inFrames, mRate)};
 }
 
 std::int64_t LoopWrap::CountPassesAt(TickTime inTime) const
@@ -84,7 +86,7 @@ std::int64_t LoopWrap::CountPassesAt(TickTime inTime) const
 
 bool LoopWrap::MovesAnyOf(TickTime inStart, unsigned inFrames) const
 {
-    if (mFramesOfPass == 0)
+    if (mFramesOfPass == 0 || MovesNoFrameOf(inStart, 0, inFrames))
         return false;
     if (mShift > kTime_Zero) {
         const unsigned before = CountFramesBefore(mLoopEnd, inStart, inFrames, mRate);
@@ -103,6 +105,12 @@ unsigned LoopWrap::FindNextCut(TickTime inStart, unsigned inFrame, unsigned inFr
 {
     if (inFrame >= inFrames)
         return inFrames;
+    if (mMovesOnePass) {
+        const auto [first, end] = FindMovedFrames(inStart, inFrames);
+        if (first >= end)
+            return inFrames;
+        return first > inFrame ? first : end > inFrame ? end : inFrames;
+    }
     const TickTime time = inStart.AddFrames(inFrame, mRate);
     if (mShift > kTime_Zero && time >= mLoopEnd)
         return inFrames;
@@ -128,6 +136,12 @@ unsigned LoopWrap::FindPreviousCut(TickTime inStart, unsigned inEnd, unsigned in
 {
     if (inEnd == 0)
         return 0;
+    if (mMovesOnePass) {
+        const auto [first, end] = FindMovedFrames(inStart, inFrames);
+        if (first >= end)
+            return 0;
+        return end < inEnd ? end : first < inEnd ? first : 0;
+    }
     const TickTime time = inStart.AddFrames(inEnd - 1, mRate);
     const std::int64_t passes = CountPassesAt(time);
     // Where the frame before `inEnd` came to read the pass that it reads.

@@ -103,16 +103,28 @@ public:
     LoopWrap(const LoopPoints& inLoop, FrameRate inRate);
 
     /// The same loop at another shift, with no need to work out its frames again.
-    LoopWrap WithShift(TickTime inShift) const;
+    LoopWrap WithShift(TickTime inShift) const
+    {
+        LoopWrap wrap = *this;
+        wrap.mShift = inShift;
+        wrap.mFramesOfPass = inShift == kTime_Zero ? 0 : mLoopFrames;
+        wrap.FindMovedTimes();
+        return wrap;
+    }
 
     /// Whether no frame is moved, as away from the loop or without a shift: then the shift is all there is.
     bool MovesNothing() const { return mFramesOfPass == 0; }
 
+    /// The time of the N frames of a pass; zero if the loop is off.
+    TickTime GetPassLength() const { return mPassLength; }
+
     /// The shift of the frame at `inTime`, with its move if it has one.
     TickTime GetShiftAt(TickTime inTime) const
     {
-        if (MovesNothing()) [[likely]]
+        if (MovesNothing() || !IsInMovedTimes(inTime)) [[likely]]
             return mShift;
+        if (mMovesOnePass)
+            return mOnePassShift;
         return mShift + TickTime::FromFrames(CountPassesAt(inTime) * mFramesOfPass, mRate);
     }
 
@@ -120,13 +132,17 @@ public:
     /// the frame before it; `inFrames` if there is none.
     unsigned GetNextCut(TickTime inStart, unsigned inFrame, unsigned inFrames) const
     {
-        return MovesNothing() ? inFrames : FindNextCut(inStart, inFrame, inFrames);
+        if (MovesNothing() || MovesNoFrameOf(inStart, inFrame, inFrames)) [[likely]]
+            return inFrames;
+        return FindNextCut(inStart, inFrame, inFrames);
     }
 
     /// The last such frame before `inEnd`, or 0.
     unsigned GetPreviousCut(TickTime inStart, unsigned inEnd, unsigned inFrames) const
     {
-        return MovesNothing() ? 0 : FindPreviousCut(inStart, inEnd, inFrames);
+        if (MovesNothing() || MovesNoFrameOf(inStart, 0, inEnd)) [[likely]]
+            return 0;
+        return FindPreviousCut(inStart, inEnd, inFrames);
     }
 
     /// Whether any frame of a pull of `inFrames` from `inStart` is moved. Reads grow with the time, so the last
@@ -134,6 +150,41 @@ public:
     bool MovesAnyOf(TickTime inStart, unsigned inFrames) const;
 
 private:
+    /// Whether `inTime` lies where frames may be moved. Away from the loop points, play never gets there.
+    bool IsInMovedTimes(TickTime inTime) const { return mMovedFrom <= inTime && inTime < mMovedTo; }
+
+    /// Whether all frames from `inFirst` up to `inEnd` of a pull from `inStart` lie on one side of the times
+    /// where frames may be moved: then none is moved, and none is cut from the next.
+    bool MovesNoFrameOf(TickTime inStart, unsigned inFirst, unsigned inEnd) const
+    {
+        return inFirst >= inEnd || inStart.AddFrames(std::int64_t{inEnd} - 1, mRate) < mMovedFrom
+            || inStart.AddFrames(inFirst, mRate) >= mMovedTo;
+    }
+
+    /// Sets the times where frames may be moved, for the shift.
+    void FindMovedTimes()
+    {
+        // A shift ahead moves the frames before the loop end whose reads reach the next pass; one behind, the
+        // frames from the pass start on whose reads lie before it. Bounds that saturate only widen the times.
+        if (mShift > kTime_Zero) {
+            mMovedFrom = mNextPassStart - mShift;
+            mMovedTo = mLoopEnd;
+        } else {
+            mMovedFrom = mPassStart;
+            mMovedTo = mPassStart - mShift;
+        }
+        // The reads of a shift short of a pass by a frame or more never reach a pass beyond the next, nor one
+        // before the last: the loop start lies within half a frame of P, and the loop end within a frame of P + N.
+        mMovesOnePass = std::max(mShift, -mShift) <= mLongestOnePassShift;
+        mOnePassShift = mShift > kTime_Zero ? mShift - mPassLength : mShift + mPassLength;
+    }
+
+    /// Where a shift of less than a pass cuts: at the edges of the moved times, if any frame lies between them.
+    struct MovedFrames {
+        unsigned mFirst, mEnd;
+    };
+    MovedFrames FindMovedFrames(TickTime inStart, unsigned inFrames) const;
+
     unsigned FindNextCut(TickTime inStart, unsigned inFrame, unsigned inFrames) const;
     unsigned FindPreviousCut(TickTime inStart, unsigned inEnd, unsigned inFrames) const;
 
@@ -150,6 +201,37 @@ private:
     std::int64_t mFirstFrame = 0;   ///< P, the first frame that a pass reads
     std::int64_t mLoopFrames = 0;   ///< N, whatever the shift; 0 if the loop is off
     std::int64_t mFramesOfPass = 0; ///< N; 0 if nothing moves
+    TickTime mNextPassStart;        ///< the earliest time that reads frame P + N
+    TickTime mPassLength;           ///< of N frames
+    TickTime mLongestOnePassShift;  ///< that moves each frame by one pass at most; negative if none does
+    TickTime mMovedFrom;            ///< no frame before this time is moved
+    TickTime mMovedTo;              ///< nor any from this one on
+    bool mMovesOnePass = false;     ///< whether each frame in between is moved by one pass exactly
+    TickTime mOnePassShift;         ///< the shift of those frames, if it is
+};
+
+/// The host's loop as a pull last saw it, at no shift: the loop seldom changes, so its frames are worked out
+/// again only when it does.
+class UnshiftedWrap {
+public:
+    const LoopWrap& Get(const LoopPoints& inLoop, FrameRate inRate)
+    {
+        if (!mSeen || !(mSeen->mLoop == inLoop))
+            mSeen.emplace(inLoop, LoopWrap(inLoop, inRate));
+        return mSeen->mWrap;
+    }
+
+    LoopWrap WithShift(const LoopPoints& inLoop, TickTime inShift, FrameRate inRate)
+    {
+        return Get(inLoop, inRate).WithShift(inShift);
+    }
+
+private:
+    struct Seen {
+        LoopPoints mLoop;
+        LoopWrap mWrap;
+    };
+    std::optional<Seen> mSeen;
 };
 
 /// Whether the `inFrames` from `inOne` under `inOneWrap` read, frame by frame, the same frames as those from

@@ -215,11 +215,7 @@ LoopWrap RealtimeAudioClipTrackItemRenderer::GetWrap(bool inReverse)
     const Prefetcher& prefetcher = GetPrefetcher();
     if (GetIteration() != 0 || shift == kTime_Zero || !prefetcher.mLoopActive)
         return LoopWrap(shift);
-    // The loop seldom changes, so its frames are worked out again only when it does.
-    const LoopPoints loop = prefetcher;
-    if (!mLoopWrap || !(mLoopWrap->mLoop == loop))
-        mLoopWrap.emplace(loop, LoopWrap(loop, GetFrameRate()));
-    return mLoopWrap->mWrap.WithShift(shift);
+    return mLoopWrap.WithShift(prefetcher, shift, GetFrameRate());
 }
 
 bool RealtimeAudioClipTrackItemRenderer::ContinuesTheLastPull(TickTime inFirst, bool inReverse)

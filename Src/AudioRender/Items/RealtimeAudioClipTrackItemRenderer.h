@@ -54,12 +54,7 @@ private:
     bool mPrimes = false; ///< whether it runs ahead and leads in at a jump
     LastPull mLastPull;
 
-    /// The host's loop as `GetWrap` last saw it, at no shift.
-    struct UnshiftedWrap {
-        LoopPoints mLoop;
-        LoopWrap mWrap;
-    };
-    std::optional<UnshiftedWrap> mLoopWrap;
+    UnshiftedWrap mLoopWrap; ///< of `GetWrap`
     std::optional<PrefetchRange> mAlsoHeard; ///< by fades, in its own time
     TempBufferSlot mPanBuffer = nullptr;
     TempBufferSlot mDiscardBuffer = nullptr; ///< for a lead-in and a run-ahead

@@ -156,26 +156,35 @@ bool AudioClipTrackRenderer::MayRunItemsAhead(TickTime inStart, unsigned inFrame
     if (GetIteration() != 0 || IsMuted())
         return false;
     // A pull that lies inside one item with the reach after it in the order of play offers nothing, unless the
-    // loop moves a read of the furthest reach: that item is heard throughout, and the reach meets no other.
+    // loop moves a read of the furthest reach onto another item: that item is heard throughout, and the reach
+    // meets no other.
     const TickTime reach = mItems.GetMaxReach();
     const TickTime end = inStart.AddFrames(inFrames, GetFrameRate());
     const bool inOneItem = inReverse ? mItems.HoldsInCurrentItem(inStart - reach, end)
                                      : mItems.HoldsInCurrentItem(inStart, end + reach);
-    return !inOneItem || (GetPrefetcher().mLoopActive && LoopMovesReach(inStart, inFrames, inReverse));
+    return !inOneItem || (GetPrefetcher().mLoopActive && LoopMovesReachElsewhere(inStart, inFrames, inReverse));
 }
 
-bool AudioClipTrackRenderer::LoopMovesReach(TickTime inStart, unsigned inFrames, bool inReverse)
+bool AudioClipTrackRenderer::LoopMovesReachElsewhere(TickTime inStart, unsigned inFrames, bool inReverse)
 {
+    const LoopPoints loop = GetPrefetcher();
+    const FrameRate rate = GetFrameRate();
+    const LoopWrap& unshifted = mReachWrap.Get(loop, rate);
     const TickTime shift = OffsetInPlayOrder(mItems.GetMaxReach(), inReverse);
-    return LoopWrap(GetPrefetcher(), shift, GetFrameRate()).MovesAnyOf(inStart, inFrames);
+    if (!unshifted.WithShift(shift).MovesAnyOf(inStart, inFrames))
+        return false;
+    const PrefetchRange landing = FindWhereMovedReadsLand(loop, unshifted.GetPassLength(), shift, rate);
+    return !mItems.HoldsInCurrentItem(landing.mStart, landing.mEnd);
 }
 
 bool AudioClipTrackRenderer::RenderItemsRunningAhead(TickTime inStart, AudioBuffer& ioSignal, bool inReverse)
 {
     // Items run ahead over the frames before those where they are heard in the order of play, then are heard,
     // then run ahead over the frames after.
-    RunAheadPlan plan(GetPrefetcher(), mItems.GetMaxReach(), inStart, ioSignal.GetBufferSize(), inReverse,
-        GetFrameRate(), ++mPulls);
+    const LoopPoints loop = GetPrefetcher();
+    const FrameRate rate = GetFrameRate();
+    RunAheadPlan plan(loop, mReachWrap.Get(loop, rate), mItems.GetMaxReach(), inStart, ioSignal.GetBufferSize(),
+        inReverse, rate, ++mPulls);
     plan.FindNear(mItems);
     plan.Run(mItems, IPrimingItem::RunAheadPart::kBeforeHeard);
     if (!HearItems(inStart, ioSignal, inReverse))

@@ -40,8 +40,8 @@ private:
     /// Whether a pull may offer the items that prime frames to run ahead over. There must be some.
     bool MayRunItemsAhead(TickTime inStart, unsigned inFrames, bool inReverse);
 
-    /// Whether the host's loop moves any read of the furthest reach in the pull.
-    [[gnu::noinline]] bool LoopMovesReach(TickTime inStart, unsigned inFrames, bool inReverse);
+    /// Whether the host's loop moves any read of the furthest reach in the pull out of the current item.
+    [[gnu::noinline]] bool LoopMovesReachElsewhere(TickTime inStart, unsigned inFrames, bool inReverse);
 
     /// `RenderItems` where a pull may offer items frames to run ahead over.
     bool RenderItemsRunningAhead(TickTime inStart, AudioBuffer& ioSignal, bool inReverse);
@@ -50,6 +50,7 @@ private:
     bool HearItems(TickTime inStart, AudioBuffer& ioSignal, bool inReverse);
 
     TrackItemList mItems;
+    UnshiftedWrap mReachWrap; ///< the loop at no shift, for the furthest reach
     unsigned mNumChannels = 0; ///< that the items and the processors see
     TempBufferSlot mScratch = nullptr;
     TempSubBufferSlot mItemView = nullptr;

@@ -6,20 +6,15 @@
 
 namespace Cx {
 
-namespace {
-
-/// Where the reads that the loop moves land, with a frame to spare for rounding: ahead, from the loop start on;
-/// behind, up to the end of the pass. A reach of a pass or more lands anywhere in it.
-PrefetchRange FindWhereMovedReadsLand(const LoopPoints& inLoop, TickTime inShift, FrameRate inRate)
+PrefetchRange FindWhereMovedReadsLand(
+    const LoopPoints& inLoop, TickTime inPassLength, TickTime inShift, FrameRate inRate)
 {
-    const TickTime passEnd = inLoop.mStart.AddFrames(CountFramesOfPass(inLoop, inRate), inRate);
+    const TickTime passEnd = inLoop.mStart + inPassLength;
     const TickTime reach = (inShift < kTime_Zero ? -inShift : inShift).AddFrames(1, inRate);
     if (inShift > kTime_Zero)
         return {inLoop.mStart, std::min(passEnd, inLoop.mStart + reach)};
     return {std::max(inLoop.mStart, passEnd - reach), passEnd};
 }
-
-} // namespace
 
 void PrefetchRunAhead(const TrackItemList& inItems, const PrefetchRange& inRange, const LoopPoints& inLoop,
     FrameRate inRate, bool inSynchronous)
@@ -54,9 +49,10 @@ void PrefetchRunAhead(const TrackItemList& inItems, const PrefetchRange& inRange
     const std::int64_t passFrames = CountFramesOfPass(inLoop, inRate);
     if (passFrames == 0)
         return;
-    const TickTime passEnd = inLoop.mStart.AddFrames(passFrames, inRate);
+    const TickTime pass = TickTime::FromFrames(passFrames, inRate);
+    const TickTime passEnd = inLoop.mStart + pass;
     for (const TickTime shift : {maxReach, -maxReach}) {
-        const PrefetchRange reached = FindWhereMovedReadsLand(inLoop, shift, inRate);
+        const PrefetchRange reached = FindWhereMovedReadsLand(inLoop, pass, shift, inRate);
         for (const TrackItemList::Item& item : inItems.GetItemsIn(reached.mStart, reached.mEnd)) {
             if (isToldOfItsShare(item))
                 continue;
@@ -69,10 +65,10 @@ void PrefetchRunAhead(const TrackItemList& inItems, const PrefetchRange& inRange
     }
 }
 
-RunAheadPlan::RunAheadPlan(const LoopPoints& inLoop, TickTime inReach, TickTime inStart, unsigned inFrames,
-    bool inReverse, FrameRate inRate, std::uint64_t inPull)
+RunAheadPlan::RunAheadPlan(const LoopPoints& inLoop, const LoopWrap& inUnshifted, TickTime inReach,
+    TickTime inStart, unsigned inFrames, bool inReverse, FrameRate inRate, std::uint64_t inPull)
     : mShift(OffsetInPlayOrder(inReach, inReverse))
-    , mWrap(inLoop, mShift, inRate)
+    , mWrap(inUnshifted.WithShift(mShift))
     , mStart(inStart)
     , mFrames(inFrames)
     , mReverse(inReverse)
@@ -80,8 +76,8 @@ RunAheadPlan::RunAheadPlan(const LoopPoints& inLoop, TickTime inReach, TickTime 
     , mPull(inPull)
 {
     if (mWrap.MovesAnyOf(mStart, mFrames)) {
-        mMovedTo = FindWhereMovedReadsLand(inLoop, mShift, inRate);
-        mPass = TickTime::FromFrames(CountFramesOfPass(inLoop, inRate), inRate);
+        mPass = inUnshifted.GetPassLength();
+        mMovedTo = FindWhereMovedReadsLand(inLoop, mPass, mShift, inRate);
     }
 }
 

@@ -5,6 +5,12 @@
 
 namespace Cx {
 
+/// Where the reads that the loop moves at `inShift` land, with a frame to spare for rounding: ahead, from the loop
+/// start on; behind, up to the end of the pass, which holds `inPassLength`. A reach of a pass or more lands
+/// anywhere in it.
+PrefetchRange FindWhereMovedReadsLand(
+    const LoopPoints& inLoop, TickTime inPassLength, TickTime inShift, FrameRate inRate);
+
 /// Where in a pull of a clip track its items are offered to run ahead: within the furthest reach of an item
 /// before it in the order of play, and wherever the loop moves what that reach reads. So an item is offered the
 /// same frames however the host cuts its pulls, and picks out what it is fed (`FindFramesToFeed`).
@@ -17,9 +23,9 @@ namespace Cx {
 /// Its cost grows with the items near the pull and those that the moved reads reach, which a search finds.
 class RunAheadPlan {
 public:
-    /// For the pull of its track counted `inPull`.
-    RunAheadPlan(const LoopPoints& inLoop, TickTime inReach, TickTime inStart, unsigned inFrames,
-        bool inReverse, FrameRate inRate, std::uint64_t inPull);
+    /// For the pull of its track counted `inPull`, under `inLoop`, which `inUnshifted` wraps at no shift.
+    RunAheadPlan(const LoopPoints& inLoop, const LoopWrap& inUnshifted, TickTime inReach, TickTime inStart,
+        unsigned inFrames, bool inReverse, FrameRate inRate, std::uint64_t inPull);
 
     /// Finds the items whose reads straight play reaches: those within a reach ahead in the order of play.
     void FindNear(const TrackItemList& inItems);
