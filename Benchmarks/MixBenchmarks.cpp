@@ -165,7 +165,7 @@ double GetMedian(std::vector<double> inValues)
 
 /// The loop of `Looping`, pass after pass at each size of block, after one that warms up. Each block keeps its
 /// fastest time, and the costliest is set against the median of the ordinary ones: those farther from the loop's
-/// points than the longest offset, of 100 frames, reaches. In the last block of a pass every track's offset
+/// points than the longest offset, of 100 frames, reaches. In the last blocks of a pass every track's offset
 /// wraps, and each track is cut where its own does.
 void CostliestWrapBlock(benchmark::State& ioState)
 {

@@ -150,22 +150,23 @@ public:
     bool MovesAnyOf(TickTime inStart, unsigned inFrames) const;
 
 private:
-    /// Whether `inTime` lies where frames may be moved. Away from the loop points, play never gets there.
+    /// Whether `inTime` lies where frames are moved, which is near a loop point.
     bool IsInMovedTimes(TickTime inTime) const { return mMovedFrom <= inTime && inTime < mMovedTo; }
 
     /// Whether all frames from `inFirst` up to `inEnd` of a pull from `inStart` lie on one side of the times
-    /// where frames may be moved: then none is moved, and none is cut from the next.
+    /// where frames are moved: then none is, and none is cut from the next.
     bool MovesNoFrameOf(TickTime inStart, unsigned inFirst, unsigned inEnd) const
     {
         return inFirst >= inEnd || inStart.AddFrames(std::int64_t{inEnd} - 1, mRate) < mMovedFrom
             || inStart.AddFrames(inFirst, mRate) >= mMovedTo;
     }
 
-    /// Sets the times where frames may be moved, for the shift.
+    /// Sets the times where frames are moved, for the shift.
     void FindMovedTimes()
     {
         // A shift ahead moves the frames before the loop end whose reads reach the next pass; one behind, the
-        // frames from the pass start on whose reads lie before it. Bounds that saturate only widen the times.
+        // frames from the pass start on whose reads lie before it. Within the timeline a frame is moved if and
+        // only if its time lies between the two.
         if (mShift > kTime_Zero) {
             mMovedFrom = mNextPassStart - mShift;
             mMovedTo = mLoopEnd;

@@ -41,7 +41,7 @@ private:
     bool MayRunItemsAhead(TickTime inStart, unsigned inFrames, bool inReverse);
 
     /// Whether the host's loop moves any read of the furthest reach in the pull out of the current item.
-    [[gnu::noinline]] bool LoopMovesReachElsewhere(TickTime inStart, unsigned inFrames, bool inReverse);
+    bool LoopMovesReachElsewhere(TickTime inStart, unsigned inFrames, bool inReverse);
 
     /// `RenderItems` where a pull may offer items frames to run ahead over.
     bool RenderItemsRunningAhead(TickTime inStart, AudioBuffer& ioSignal, bool inReverse);
