@@ -54,7 +54,7 @@ private:
     bool mPrimes = false; ///< whether it runs ahead and leads in at a jump
     LastPull mLastPull;
 
-    UnshiftedWrap mLoopWrap; ///< of `GetWrap`
+    UnshiftedWrap mLoopWrap;                 ///< of `GetWrap`
     std::optional<PrefetchRange> mAlsoHeard; ///< by fades, in its own time
     TempBufferSlot mPanBuffer = nullptr;
     TempBufferSlot mDiscardBuffer = nullptr; ///< for a lead-in and a run-ahead

@@ -162,7 +162,8 @@ bool AudioClipTrackRenderer::MayRunItemsAhead(TickTime inStart, unsigned inFrame
     const TickTime end = inStart.AddFrames(inFrames, GetFrameRate());
     const bool inOneItem = inReverse ? mItems.HoldsInCurrentItem(inStart - reach, end)
                                      : mItems.HoldsInCurrentItem(inStart, end + reach);
-    return !inOneItem || (GetPrefetcher().mLoopActive && LoopMovesReachElsewhere(inStart, inFrames, inReverse));
+    return !inOneItem
+        || (GetPrefetcher().mLoopActive && LoopMovesReachElsewhere(inStart, inFrames, inReverse));
 }
 
 bool AudioClipTrackRenderer::LoopMovesReachElsewhere(TickTime inStart, unsigned inFrames, bool inReverse)
@@ -183,8 +184,8 @@ bool AudioClipTrackRenderer::RenderItemsRunningAhead(TickTime inStart, AudioBuff
     // then run ahead over the frames after.
     const LoopPoints loop = GetPrefetcher();
     const FrameRate rate = GetFrameRate();
-    RunAheadPlan plan(loop, mReachWrap.Get(loop, rate), mItems.GetMaxReach(), inStart, ioSignal.GetBufferSize(),
-        inReverse, rate, ++mPulls);
+    RunAheadPlan plan(loop, mReachWrap.Get(loop, rate), mItems.GetMaxReach(), inStart,
+        ioSignal.GetBufferSize(), inReverse, rate, ++mPulls);
     plan.FindNear(mItems);
     plan.Run(mItems, IPrimingItem::RunAheadPart::kBeforeHeard);
     if (!HearItems(inStart, ioSignal, inReverse))

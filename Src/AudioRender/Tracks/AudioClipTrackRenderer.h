@@ -50,7 +50,7 @@ private:
     bool HearItems(TickTime inStart, AudioBuffer& ioSignal, bool inReverse);
 
     TrackItemList mItems;
-    UnshiftedWrap mReachWrap; ///< the loop at no shift, for the furthest reach
+    UnshiftedWrap mReachWrap;  ///< the loop at no shift, for the furthest reach
     unsigned mNumChannels = 0; ///< that the items and the processors see
     TempBufferSlot mScratch = nullptr;
     TempSubBufferSlot mItemView = nullptr;

@@ -67,7 +67,8 @@ auto TrackItemList::GetItemsIn(TickTime inFrom, TickTime inTo) const -> std::spa
     return std::span(mItems).subspan(first, end - first);
 }
 
-auto TrackItemList::SeekAway(TickTime inTime, unsigned inMaxFrames, FrameRate inRate) -> std::optional<Stretch>
+auto TrackItemList::SeekAway(TickTime inTime, unsigned inMaxFrames, FrameRate inRate)
+    -> std::optional<Stretch>
 {
     const auto countFramesUntil = [&](TickTime inEdge) {
         if (inEdge <= inTime)

@@ -94,7 +94,8 @@ TEST(LoopWrap, MovesAndCutsEachFrameOfAPullAsTheHostPlaysIt)
                     const TickTime time = pullStart.AddFrames(frame, kRate);
                     ASSERT_EQ(wrap.GetShiftAt(time), shifts[frame]) << "frame " << frame;
                     ASSERT_EQ(shifted.GetShiftAt(time), shifts[frame]) << "frame " << frame;
-                    ASSERT_EQ(wrap.GetNextCut(pullStart, frame, frames), nextCut[frame]) << "from frame " << frame;
+                    ASSERT_EQ(wrap.GetNextCut(pullStart, frame, frames), nextCut[frame])
+                        << "from frame " << frame;
                     ASSERT_EQ(shifted.GetNextCut(pullStart, frame, frames), nextCut[frame])
                         << "from frame " << frame;
                     ASSERT_EQ(wrap.GetPreviousCut(pullStart, frame + 1, frames), previousCut[frame + 1])

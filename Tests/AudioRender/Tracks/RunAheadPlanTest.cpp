@@ -79,8 +79,8 @@ TEST(RunAheadPlan, OffersTheReachBeforeAnItemAndWhatTheLoopMovesIntoItToTheItems
         SCOPED_TRACE(test.mWhat);
         for (const auto& item : items)
             item->mOffers.clear();
-        RunAheadPlan plan(
-            loop, LoopWrap(loop, kRate), Frames(30), Frames(test.mStart), test.mFrames, test.mReverse, kRate, 1);
+        RunAheadPlan plan(loop, LoopWrap(loop, kRate), Frames(30), Frames(test.mStart), test.mFrames,
+            test.mReverse, kRate, 1);
         plan.FindNear(track);
         plan.Run(track, kBefore);
         for (std::size_t i = 0; i < items.size(); ++i) {
