@@ -24,11 +24,9 @@ public:
     static constexpr TickTime FromFrames(std::int64_t inFrames, FrameRate inRate)
     {
         const std::int64_t length = inRate.GetTicksPerFrame();
-        const std::uint64_t a = Magnitude(inFrames);
-        const std::uint64_t b = Magnitude(length);
-        // Block lengths at audio rates pass the first test, and never pay for the division.
-        if ((a | b) >> 31 == 0 || b == 0 || a <= kLargest / b)
-            return TickTime(inFrames * length);
+        std::int64_t ticks = 0;
+        if (!__builtin_mul_overflow(inFrames, length, &ticks) && ticks != kLowest) [[likely]]
+            return TickTime(ticks);
         return TickTime((inFrames < 0) == (length < 0) ? kLargest : -kLargest);
     }
 
@@ -69,9 +67,10 @@ public:
 
     constexpr TickTime operator+(TickTime inOther) const
     {
-        if (inOther.mTicks > 0)
-            return TickTime(std::min(mTicks, kLargest - inOther.mTicks) + inOther.mTicks);
-        return TickTime(std::max(mTicks, -kLargest - inOther.mTicks) + inOther.mTicks);
+        std::int64_t ticks = 0;
+        if (__builtin_add_overflow(mTicks, inOther.mTicks, &ticks)) [[unlikely]]
+            return TickTime(inOther.mTicks > 0 ? kLargest : -kLargest);
+        return TickTime(std::max(ticks, -kLargest));
     }
 
     /// A product that is not a number gives time zero.
@@ -100,6 +99,7 @@ public:
 
 private:
     static constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+    static constexpr std::int64_t kLowest = std::numeric_limits<std::int64_t>::min();
 
     static constexpr std::uint64_t Magnitude(std::int64_t inValue)
     {
