@@ -10,6 +10,8 @@ namespace Cx {
 /// Where an item lies on a clip track.
 class AudioTrackRenderableItemMixin : public Brel::Extends<IAudioTrackRenderableItem> {
 public:
+    static constexpr Brel::InterfaceID kInterfaceID{"baa460d9-3deb-48b9-b716-5b83cae0faf9"};
+
     void SetTimes(const TickTime& inStart, const TickTime& inEnd, const TickTime& inOrigin,
         const FrameRate& inFrameRate) final;
     TickTime GetStart() final { return mStart; }

@@ -205,7 +205,7 @@ bool AudioClipTrackRenderer::HearItems(TickTime inStart, AudioBuffer& ioSignal, 
     // if it is as wide as the track's items.
     if (stretch->mFrames == frames && ioSignal.GetNumChannels() == mNumChannels) {
         if (const auto* item = stretch->mItem; item && !IsMuted())
-            item->mGenerator->GetAudio(inStart - item->mTimes->GetOrigin(), ioSignal, inReverse);
+            item->mGenerator->GetAudio(inStart - item->GetOrigin(), ioSignal, inReverse);
         return true;
     }
 
@@ -222,7 +222,7 @@ bool AudioClipTrackRenderer::HearItems(TickTime inStart, AudioBuffer& ioSignal, 
         if (const auto* item = stretch->mItem; item && !IsMuted()) {
             view.Assign(ioSignal, done);
             view.SetUseSize(stretch->mFrames);
-            item->mGenerator->GetAudio(time - item->mTimes->GetOrigin(), view, inReverse);
+            item->mGenerator->GetAudio(time - item->GetOrigin(), view, inReverse);
             if (inReverse)
                 view.Reverse();
         }

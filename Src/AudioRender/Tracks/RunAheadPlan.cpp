@@ -23,21 +23,20 @@ void PrefetchRunAhead(const TrackItemList& inItems, const PrefetchRange& inRange
         const TickTime from = std::max(inFrom, inRange.mStart);
         const TickTime to = std::min(inTo, inRange.mEnd);
         if (from < to)
-            inItem.mGenerator->Prefetch(PrefetchRange{from, to} - inItem.mTimes->GetOrigin(), inSynchronous);
+            inItem.mGenerator->Prefetch(PrefetchRange{from, to} - inItem.GetOrigin(), inSynchronous);
     };
 
     // An item that the range holds a part of has been told already, the wrapped reach included.
     const auto isToldOfItsShare = [&](const TrackItemList::Item& inItem) {
-        return !inItem.mPrimer
-            || (inItem.mTimes->GetStart() < inRange.mEnd && inItem.mTimes->GetEnd() > inRange.mStart);
+        return !inItem.mPrimer || (inItem.GetStart() < inRange.mEnd && inItem.GetEnd() > inRange.mStart);
     };
 
     // Either way, straight play runs an item ahead over its reach next to it.
     const TickTime maxReach = inItems.GetMaxReach();
     for (const TrackItemList::Item& item :
         inItems.GetItemsIn(inRange.mStart - maxReach, inRange.mEnd + maxReach)) {
-        const TickTime start = item.mTimes->GetStart();
-        const TickTime end = item.mTimes->GetEnd();
+        const TickTime start = item.GetStart();
+        const TickTime end = item.GetEnd();
         if (!isToldOfItsShare(item)) {
             announce(item, start - item.mReach, start);
             announce(item, end, end + item.mReach);
@@ -109,8 +108,8 @@ bool RunAheadPlan::MovesReadsOnto(const TrackItemList::Item& inItem) const
         return inItem.mPrimer != nullptr;
     // A frame whose read is moved by a pass reads the reach less a pass from it ahead, or behind in reverse.
     if (!mReverse)
-        return inItem.mTimes->GetStart() + (mPass - inItem.mReach) < mStart.AddFrames(mFrames + 1, mRate);
-    return inItem.mTimes->GetEnd() - (mPass - inItem.mReach) > mStart.AddFrames(-1, mRate);
+        return inItem.GetStart() + (mPass - inItem.mReach) < mStart.AddFrames(mFrames + 1, mRate);
+    return inItem.GetEnd() - (mPass - inItem.mReach) > mStart.AddFrames(-1, mRate);
 }
 
 unsigned RunAheadPlan::Before(TickTime inEdge) const
@@ -123,11 +122,10 @@ void RunAheadPlan::Run(const TrackItemList::Item& inItem, IPrimingItem::RunAhead
 {
     // An item that is heard over the whole pull has nothing to run ahead in it.
     if (!inItem.mPrimer
-        || (inItem.mTimes->GetStart() <= mStart
-            && inItem.mTimes->GetEnd() >= mStart.AddFrames(mFrames, mRate)))
+        || (inItem.GetStart() <= mStart && inItem.GetEnd() >= mStart.AddFrames(mFrames, mRate)))
         return;
     const bool movesAny = mMovedTo.mStart < mMovedTo.mEnd;
-    const TickTime edge = mReverse ? inItem.mTimes->GetEnd() : inItem.mTimes->GetStart();
+    const TickTime edge = mReverse ? inItem.GetEnd() : inItem.GetStart();
     const unsigned windowFirst = Before(mReverse ? edge : edge - GetReach());
     const unsigned windowEnd = Before(mReverse ? edge + GetReach() : edge);
     if (windowFirst >= windowEnd && !movesAny)
@@ -138,8 +136,8 @@ void RunAheadPlan::Run(const TrackItemList::Item& inItem, IPrimingItem::RunAhead
     };
     const auto run = [&](unsigned inRunFirst, unsigned inRunEnd) {
         if (inRunFirst < inRunEnd)
-            inItem.mPrimer->RunAhead({mStart - inItem.mTimes->GetOrigin(), mFrames, mReverse, mPull},
-                inRunFirst, inRunEnd, inPart);
+            inItem.mPrimer->RunAhead(
+                {mStart - inItem.GetOrigin(), mFrames, mReverse, mPull}, inRunFirst, inRunEnd, inPart);
     };
 
     // Between the wrap's cuts and the window's edges, frames are all offered or all not; offered runs join up.

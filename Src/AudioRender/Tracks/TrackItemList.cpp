@@ -8,7 +8,8 @@ TrackItemList::TrackItemList(const AudioTrackItemList& inItems)
 {
     mItems.reserve(inItems.size());
     for (const auto& item : inItems) {
-        mItems.push_back({item, InterfaceRef<IAudioGenerator>(item), nullptr, kTime_Zero});
+        mItems.push_back({item, InterfaceRef<IAudioGenerator>(item), nullptr, kTime_Zero,
+            Brel::Find<AudioTrackRenderableItemMixin>(item)});
         Item& added = mItems.back();
         if (auto* primer = Brel::Find<IPrimingItem>(added.mGenerator);
             primer && primer->GetReach() > kTime_Zero) {
@@ -56,14 +57,14 @@ std::size_t TrackItemList::Search(std::size_t inFirst, std::size_t inNear, const
 
 std::size_t TrackItemList::Find(TickTime inTime) const
 {
-    return Search(0, mCurrentItem, [&](const Item& inItem) { return inItem.mTimes->GetEnd() > inTime; });
+    return Search(0, mCurrentItem, [&](const Item& inItem) { return inItem.GetEnd() > inTime; });
 }
 
 auto TrackItemList::GetItemsIn(TickTime inFrom, TickTime inTo) const -> std::span<const Item>
 {
     const std::size_t first = Find(inFrom);
     const std::size_t end
-        = Search(first, first, [&](const Item& inItem) { return inItem.mTimes->GetStart() >= inTo; });
+        = Search(first, first, [&](const Item& inItem) { return inItem.GetStart() >= inTo; });
     return std::span(mItems).subspan(first, end - first);
 }
 
@@ -80,8 +81,7 @@ auto TrackItemList::SeekAway(TickTime inTime, unsigned inMaxFrames, FrameRate in
     // An item that has less than half a frame left is passed over. Of the items that end after the time, those
     // that are passed over come first, since the later of an item's start and end rises from item to item.
     const auto isPlayed = [&](const Item& inItem) {
-        return countFramesUntil(inItem.mTimes->GetStart()) > 0
-            || countFramesUntil(inItem.mTimes->GetEnd()) > 0;
+        return countFramesUntil(inItem.GetStart()) > 0 || countFramesUntil(inItem.GetEnd()) > 0;
     };
     const std::size_t first = Find(inTime);
     const std::size_t index = Search(first, first, isPlayed);
@@ -91,22 +91,22 @@ auto TrackItemList::SeekAway(TickTime inTime, unsigned inMaxFrames, FrameRate in
     }
     mCurrentItem = index;
     const Item& item = mItems[index];
-    if (const unsigned gap = countFramesUntil(item.mTimes->GetStart()))
+    if (const unsigned gap = countFramesUntil(item.GetStart()))
         return Stretch{nullptr, gap};
-    return Stretch{&item, countFramesUntil(item.mTimes->GetEnd())};
+    return Stretch{&item, countFramesUntil(item.GetEnd())};
 }
 
 void TrackItemList::Prefetch(const PrefetchRange& inRange, bool inSynchronous) const
 {
     TickTime from = inRange.mStart;
     for (const Item& item : GetItems().subspan(Find(from))) {
-        if (const TickTime start = item.mTimes->GetStart(); start > from) {
+        if (const TickTime start = item.GetStart(); start > from) {
             if (start >= inRange.mEnd)
                 return;
             from = start;
         }
-        const TickTime to = std::min(item.mTimes->GetEnd(), inRange.mEnd);
-        item.mGenerator->Prefetch(PrefetchRange{from, to} - item.mTimes->GetOrigin(), inSynchronous);
+        const TickTime to = std::min(item.GetEnd(), inRange.mEnd);
+        item.mGenerator->Prefetch(PrefetchRange{from, to} - item.GetOrigin(), inSynchronous);
         if (to == inRange.mEnd)
             return;
         from = to;

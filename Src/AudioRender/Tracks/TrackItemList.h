@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AudioRender/Context/AudioGeneratorMixin.h"
+#include "AudioRender/Context/AudioTrackRenderableItemMixin.h"
 #include "AudioRender/Items/IPrimingItem.h"
 
 #include <Cantrix/IAudioGenerator.h>
@@ -22,9 +23,15 @@ class TrackItemList {
 public:
     struct Item {
         InterfaceRef<IAudioTrackRenderableItem> mTimes;
-        InterfaceRef<IAudioGenerator> mGenerator; ///< the same object
-        IPrimingItem* mPrimer = nullptr;          ///< the same object, if it runs ahead of its place
-        TickTime mReach;                          ///< if it does, how far
+        InterfaceRef<IAudioGenerator> mGenerator;        ///< the same object
+        IPrimingItem* mPrimer = nullptr;                 ///< the same object, if it runs ahead of its place
+        TickTime mReach;                                 ///< if it does, how far
+        AudioTrackRenderableItemMixin* mPlace = nullptr; ///< the same object, if it is one of the engine's
+
+        // Read at each call, since the host may place an item anew; the engine's own with no virtual call.
+        TickTime GetStart() const { return mPlace ? mPlace->GetStart() : mTimes->GetStart(); }
+        TickTime GetEnd() const { return mPlace ? mPlace->GetEnd() : mTimes->GetEnd(); }
+        TickTime GetOrigin() const { return mPlace ? mPlace->GetOrigin() : mTimes->GetOrigin(); }
     };
 
     /// Some frames that lie in one item, or in the gap before one.
@@ -49,7 +56,7 @@ public:
     bool HoldsInCurrentItem(TickTime inFrom, TickTime inTo) const
     {
         const Item& current = mItems[mCurrentItem];
-        return current.mTimes->GetStart() <= inFrom && inTo <= current.mTimes->GetEnd();
+        return current.GetStart() <= inFrom && inTo <= current.GetEnd();
     }
 
     /// The furthest that an item runs ahead of its place.
@@ -61,8 +68,8 @@ public:
     {
         // In playback the stretch nearly always lies inside the current item.
         const Item& current = mItems[mCurrentItem];
-        if (current.mTimes->GetStart() <= inTime
-            && inTime.AddFrames(inMaxFrames, inRate) <= current.mTimes->GetEnd()) [[likely]]
+        if (current.GetStart() <= inTime && inTime.AddFrames(inMaxFrames, inRate) <= current.GetEnd())
+            [[likely]]
             return Stretch{&current, inMaxFrames};
         return SeekAway(inTime, inMaxFrames, inRate);
     }
