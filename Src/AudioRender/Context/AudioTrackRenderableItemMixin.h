@@ -7,11 +7,24 @@
 
 namespace Cx {
 
-/// Where an item lies on a clip track.
-class AudioTrackRenderableItemMixin : public Brel::Extends<IAudioTrackRenderableItem> {
+/// Where an item of the engine lies on a clip track. A track reads it at each pull, straight from the item.
+class ItemPlace {
 public:
-    static constexpr Brel::InterfaceID kInterfaceID{"baa460d9-3deb-48b9-b716-5b83cae0faf9"};
+    static constexpr Brel::InterfaceID kInterfaceID{"3420e431-d35c-4bdf-85df-c5fdfae970fc"};
 
+    TickTime GetStart() const { return mStart; }
+    TickTime GetEnd() const { return mEnd; }
+    TickTime GetOrigin() const { return mOrigin; }
+
+protected:
+    TickTime mStart;
+    TickTime mOrigin;
+    TickTime mEnd;
+};
+
+/// Where an item lies on a clip track.
+class AudioTrackRenderableItemMixin : public Brel::Extends<IAudioTrackRenderableItem, ItemPlace> {
+public:
     void SetTimes(const TickTime& inStart, const TickTime& inEnd, const TickTime& inOrigin,
         const FrameRate& inFrameRate) final;
     TickTime GetStart() final { return mStart; }
@@ -31,9 +44,6 @@ protected:
     void MakeFrameCountNonZero();
 
 private:
-    TickTime mStart;
-    TickTime mOrigin;
-    TickTime mEnd;
     unsigned mFrameCount = 0;
 };
 

@@ -23,10 +23,10 @@ class TrackItemList {
 public:
     struct Item {
         InterfaceRef<IAudioTrackRenderableItem> mTimes;
-        InterfaceRef<IAudioGenerator> mGenerator;        ///< the same object
-        IPrimingItem* mPrimer = nullptr;                 ///< the same object, if it runs ahead of its place
-        TickTime mReach;                                 ///< if it does, how far
-        AudioTrackRenderableItemMixin* mPlace = nullptr; ///< the same object, if it is one of the engine's
+        InterfaceRef<IAudioGenerator> mGenerator; ///< the same object
+        IPrimingItem* mPrimer = nullptr;          ///< the same object, if it runs ahead of its place
+        TickTime mReach;                          ///< if it does, how far
+        const ItemPlace* mPlace = nullptr;        ///< the same object, if it is one of the engine's
 
         // Read at each call, since the host may place an item anew; the engine's own with no virtual call.
         TickTime GetStart() const { return mPlace ? mPlace->GetStart() : mTimes->GetStart(); }
