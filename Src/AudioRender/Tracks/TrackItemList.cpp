@@ -8,8 +8,8 @@ TrackItemList::TrackItemList(const AudioTrackItemList& inItems)
 {
     mItems.reserve(inItems.size());
     for (const auto& item : inItems) {
-        mItems.push_back({item, InterfaceRef<IAudioGenerator>(item), nullptr, kTime_Zero,
-            Brel::Find<ItemPlace>(item)});
+        mItems.push_back(
+            {item, InterfaceRef<IAudioGenerator>(item), nullptr, kTime_Zero, Brel::Find<ItemPlace>(item)});
         Item& added = mItems.back();
         if (auto* primer = Brel::Find<IPrimingItem>(added.mGenerator);
             primer && primer->GetReach() > kTime_Zero) {
