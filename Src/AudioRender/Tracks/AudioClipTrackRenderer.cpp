@@ -146,24 +146,30 @@ void AudioClipTrackRenderer::RenderPart(const TickTime& inStart, AudioBuffer& ou
 
 bool AudioClipTrackRenderer::RenderItems(TickTime inStart, AudioBuffer& ioSignal, bool inReverse)
 {
-    if (mItems.GetMaxReach() > kTime_Zero && MayRunItemsAhead(inStart, ioSignal.GetBufferSize(), inReverse))
+    // In playback a pull nearly always lies in one item together with the reach after it in the order of play,
+    // and the item renders the signal whole.
+    const unsigned frames = ioSignal.GetBufferSize();
+    const TickTime reach = mItems.GetMaxReach();
+    const TickTime end = inStart.AddFrames(frames, GetFrameRate());
+    const bool inOneItem = inReverse ? mItems.HoldsInCurrentItem(inStart - reach, end)
+                                     : mItems.HoldsInCurrentItem(inStart, end + reach);
+    if (reach > kTime_Zero && MayRunItemsAhead(inStart, frames, inReverse, inOneItem))
         return RenderItemsRunningAhead(inStart, ioSignal, inReverse);
+    if (inOneItem && ioSignal.GetNumChannels() == mNumChannels) {
+        HearWhole(&mItems.GetCurrentItem(), inStart, ioSignal, inReverse);
+        return true;
+    }
     return HearItems(inStart, ioSignal, inReverse);
 }
 
-bool AudioClipTrackRenderer::MayRunItemsAhead(TickTime inStart, unsigned inFrames, bool inReverse)
+bool AudioClipTrackRenderer::MayRunItemsAhead(
+    TickTime inStart, unsigned inFrames, bool inReverse, bool inOneItem)
 {
-    if (GetIteration() != 0 || IsMuted())
-        return false;
-    // A pull that lies inside one item with the reach after it in the order of play offers nothing, unless the
-    // loop moves a read of the furthest reach onto another item: that item is heard throughout, and the reach
-    // meets no other.
-    const TickTime reach = mItems.GetMaxReach();
-    const TickTime end = inStart.AddFrames(inFrames, GetFrameRate());
-    const bool inOneItem = inReverse ? mItems.HoldsInCurrentItem(inStart - reach, end)
-                                     : mItems.HoldsInCurrentItem(inStart, end + reach);
-    return !inOneItem
-        || (GetPrefetcher().mLoopActive && LoopMovesReachElsewhere(inStart, inFrames, inReverse));
+    // A pull that lies inside one item with the reach after it offers nothing, unless the loop moves a read of
+    // the furthest reach onto another item: that item is heard throughout, and the reach meets no other.
+    return GetIteration() == 0 && !IsMuted()
+        && (!inOneItem
+            || (GetPrefetcher().mLoopActive && LoopMovesReachElsewhere(inStart, inFrames, inReverse)));
 }
 
 bool AudioClipTrackRenderer::LoopMovesReachElsewhere(TickTime inStart, unsigned inFrames, bool inReverse)
@@ -201,11 +207,9 @@ bool AudioClipTrackRenderer::HearItems(TickTime inStart, AudioBuffer& ioSignal, 
     auto stretch = mItems.Seek(inStart, frames, rate);
     if (!stretch)
         return false;
-    // In playback a pull nearly always lies in one item, or in one gap, which then renders the signal whole
-    // if it is as wide as the track's items.
+    // A pull that lies in one item, or in one gap, renders the signal whole where it can.
     if (stretch->mFrames == frames && ioSignal.GetNumChannels() == mNumChannels) {
-        if (const auto* item = stretch->mItem; item && !IsMuted())
-            item->mGenerator->GetAudio(inStart - item->GetOrigin(), ioSignal, inReverse);
+        HearWhole(stretch->mItem, inStart, ioSignal, inReverse);
         return true;
     }
 

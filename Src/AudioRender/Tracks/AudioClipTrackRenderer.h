@@ -37,8 +37,9 @@ private:
     /// False if the block reaches past the last item.
     bool RenderItems(TickTime inStart, AudioBuffer& ioSignal, bool inReverse);
 
-    /// Whether a pull may offer the items that prime frames to run ahead over. There must be some.
-    bool MayRunItemsAhead(TickTime inStart, unsigned inFrames, bool inReverse);
+    /// Whether a pull may offer the items that prime frames to run ahead over, given whether the current item
+    /// holds it and the reach after it in the order of play. There must be some.
+    bool MayRunItemsAhead(TickTime inStart, unsigned inFrames, bool inReverse, bool inOneItem);
 
     /// Whether the host's loop moves any read of the furthest reach in the pull out of the current item.
     bool LoopMovesReachElsewhere(TickTime inStart, unsigned inFrames, bool inReverse);
@@ -48,6 +49,14 @@ private:
 
     /// The items where they are heard, as `RenderItems`.
     bool HearItems(TickTime inStart, AudioBuffer& ioSignal, bool inReverse);
+
+    /// Where a pull lies in one item, or in the gap before one if `inItem` is null, and the signal is as wide as
+    /// the track's items: the item renders the signal whole.
+    void HearWhole(const TrackItemList::Item* inItem, TickTime inStart, AudioBuffer& ioSignal, bool inReverse)
+    {
+        if (inItem && !IsMuted())
+            inItem->mGenerator->GetAudio(inStart - inItem->GetOrigin(), ioSignal, inReverse);
+    }
 
     TrackItemList mItems;
     UnshiftedWrap mReachWrap;  ///< the loop at no shift, for the furthest reach

@@ -51,11 +51,14 @@ public:
     /// `Seek` near the place that the last pull reached.
     std::span<const Item> GetItemsIn(TickTime inFrom, TickTime inTo) const;
 
+    /// The item that the last `Seek` reached.
+    const Item& GetCurrentItem() const { return mItems[mCurrentItem]; }
+
     /// Whether the item that the last `Seek` reached holds all of [`inFrom`, `inTo`), as in playback it nearly
     /// always holds the next pull.
     bool HoldsInCurrentItem(TickTime inFrom, TickTime inTo) const
     {
-        const Item& current = mItems[mCurrentItem];
+        const Item& current = GetCurrentItem();
         return current.GetStart() <= inFrom && inTo <= current.GetEnd();
     }
 
