@@ -52,16 +52,29 @@ private:
     AudioBuffer mOutput;
 };
 
+/// Whether `Play` times the pull at its first frame, where it starts and where it jumps back to.
+enum class Jumps { kTimed, kUntimed };
+
 /// Plays the frames from `inFirst` up to `inEnd`, block by block and over and over.
 template <class Mixer>
-void Play(benchmark::State& ioState, Mixer& ioMixer, std::int64_t inFirst, std::int64_t inEnd)
+void Play(benchmark::State& ioState, Mixer& ioMixer, std::int64_t inFirst, std::int64_t inEnd,
+    Jumps inJumps = Jumps::kTimed)
 {
     const unsigned frames = ioMixer.GetOutput().GetBufferSize();
-    std::int64_t frame = inFirst;
-    for (auto _ : ioState) {
-        ioMixer.Pull(frame);
+    const auto pull = [&](std::int64_t inFrame) {
+        ioMixer.Pull(inFrame);
         benchmark::DoNotOptimize(ioMixer.GetOutput()[0]);
         benchmark::ClobberMemory();
+    };
+    std::int64_t frame = inFirst;
+    for (auto _ : ioState) {
+        if (frame == inFirst && inJumps == Jumps::kUntimed) {
+            ioState.PauseTiming();
+            pull(frame);
+            frame += frames;
+            ioState.ResumeTiming();
+        }
+        pull(frame);
         frame = frame + 2 * frames <= inEnd ? frame + frames : inFirst;
     }
 }
@@ -86,14 +99,15 @@ void Mix(benchmark::State& ioState)
 
 /// The mix of `Mix` in straight play, its items reading ahead by 32 to 2048 frames if the first argument is 1,
 /// and not at all if it is 0. The second is the frames of a block. Play stops short of the media's end by the
-/// longest offset, and starts over.
+/// longest offset, and starts over. That jump is no straight play: it leads each clip in over its offset, about
+/// 2 % of the frames of a pass, so it is left out of the timing. `SeekInsideClips` times jumps.
 void ItemOffsets(benchmark::State& ioState)
 {
     constexpr std::int64_t kLongestOffset = 2048;
     const auto frames = static_cast<unsigned>(ioState.range(1));
     MixSession session(
         GetMedia(64), frames, {.mOffsets = ioState.range(0) != 0 ? Offsets::kLongItems : Offsets::kNone});
-    Play(ioState, session, 0, kMediaFrames - kLongestOffset);
+    Play(ioState, session, 0, kMediaFrames - kLongestOffset, Jumps::kUntimed);
 }
 
 void Gaps(benchmark::State& ioState)
