@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace Cx::Benchmarks {
@@ -31,13 +32,19 @@ public:
         for (const Run& run : inRuns) {
             if (run.aggregate_name == "median")
                 ConsoleReporter::ReportRuns({run});
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
-                continue;
             const std::string& arguments = run.run_name.args;
             const std::string name = run.run_name.function_name + (arguments.empty() ? "" : "/") + arguments;
+            // A benchmark that finds its result wrong times nothing, and its figures are left out.
+            if (run.error_occurred && mFailed.insert(name).second)
+                std::printf("%s: %s\n", name.c_str(), run.error_message.c_str());
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred)
+                continue;
             sFastestSeconds[name] = std::fmin(SecondsOf(name), run.real_accumulated_time / run.iterations);
         }
     }
+
+private:
+    std::set<std::string> mFailed;
 };
 
 void PrintTable()
