@@ -97,17 +97,29 @@ void Mix(benchmark::State& ioState)
         ioState.SkipWithError("The mix is wrong.");
 }
 
-/// The mix of `Mix` in straight play, its items reading ahead by 32 to 2048 frames if the first argument is 1,
-/// and not at all if it is 0. The second is the frames of a block. Play stops short of the media's end by the
-/// longest offset, and starts over. That jump is no straight play: it leads each clip in over its offset, about
-/// 2 % of the frames of a pass, so it is left out of the timing. `SeekInsideClips` times jumps.
+/// The mix of `Mix` in straight play, its items reading ahead by 32 to 2048 frames if the first argument is 1. If
+/// it is 0, each item lies where it reads the same frames with no offset: so the yardstick sounds the same, and
+/// reads its media at the same places. The second is the frames of a block. Play stops short of the media's end
+/// by the longest offset, and starts over. That jump is no straight play: it leads each clip in over its offset,
+/// about 2 % of the frames of a pass, so it is left out of the timing. `SeekInsideClips` times jumps.
 void ItemOffsets(benchmark::State& ioState)
 {
     constexpr std::int64_t kLongestOffset = 2048;
     const auto frames = static_cast<unsigned>(ioState.range(1));
+    const bool offsets = ioState.range(0) != 0;
     MixSession session(
-        GetMedia(64), frames, {.mOffsets = ioState.range(0) != 0 ? Offsets::kLongItems : Offsets::kNone});
+        GetMedia(64), frames, {.mOffsets = offsets ? Offsets::kLongItems : Offsets::kLongItemsInPlace});
     Play(ioState, session, 0, kMediaFrames - kLongestOffset, Jumps::kUntimed);
+
+    MixSession other(
+        GetMedia(64), frames, {.mOffsets = offsets ? Offsets::kLongItemsInPlace : Offsets::kLongItems});
+    session.Pull(0);
+    other.Pull(0);
+    for (unsigned channel = 0; channel < 2; ++channel) {
+        const float* samples = session.GetOutput()[channel];
+        if (!std::equal(samples, samples + frames, other.GetOutput()[channel]))
+            ioState.SkipWithError("The mixes with and without offsets differ.");
+    }
 }
 
 void Gaps(benchmark::State& ioState)

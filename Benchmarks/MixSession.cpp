@@ -43,8 +43,9 @@ void Check(Result inResult)
         throw std::runtime_error("The session could not be built.");
 }
 
-AudioTrackItemList MakeItems(
-    const Context& inContext, const InterfaceRef<Media>& inMedia, unsigned inClips, TickTime inOffset)
+/// Each item reads its media from `inLead` after its start, at its offset.
+AudioTrackItemList MakeItems(const Context& inContext, const InterfaceRef<Media>& inMedia, unsigned inClips,
+    TickTime inOffset, TickTime inLead)
 {
     AudioTrackItemList items{CreateSilentAudioTrackRenderableItem(kTime_Min, kTime_Zero, kRate)};
     for (unsigned clip = 0; clip < inClips; ++clip) {
@@ -54,7 +55,8 @@ AudioTrackItemList MakeItems(
         Check(CreateRealtimeAudioClipTrackItemRenderer(inContext, kRate, source, {},
             MakePassThrough(inContext), 1.0, kRate, MakeSameTime(), inOffset, &item));
         const TickTime start = items.back()->GetEnd();
-        items.emplace_back(item)->SetTimes(start, start.AddFrames(kMediaFrames, kRate), start, kRate);
+        items.emplace_back(item)->SetTimes(
+            start, start.AddFrames(kMediaFrames, kRate), start - inLead, kRate);
     }
     items.push_back(CreateSilentAudioTrackRenderableItem(items.back()->GetEnd(), kTime_Max, kRate));
     return items;
@@ -186,7 +188,10 @@ MixSession::MixSession(
     TrackGroupDelays delays;
     for (std::int64_t i = 0; i < std::ssize(inMedia); ++i) {
         const TickTime itemOffset = GetItemOffset(inShape.mOffsets, i, std::ssize(inMedia));
-        const auto items = MakeItems(context, inMedia[i], inShape.mClipsPerTrack, itemOffset);
+        const TickTime lead = inShape.mOffsets == Offsets::kLongItemsInPlace
+            ? GetItemOffset(Offsets::kLongItems, i, std::ssize(inMedia))
+            : kTime_Zero;
+        const auto items = MakeItems(context, inMedia[i], inShape.mClipsPerTrack, itemOffset, lead);
         const auto busKey = busKeys.empty() ? nullptr : busKeys[static_cast<std::size_t>(i) % busKeys.size()];
         tracks.push_back(MakeTrack(context, items, busKey));
         offsets.push_back(GetTrackOffset(inShape.mOffsets, i, std::ssize(inMedia)));

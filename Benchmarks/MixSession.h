@@ -42,9 +42,10 @@ std::span<const InterfaceRef<Media>> GetMedia(std::size_t inCount, std::size_t i
 /// loop cuts the tracks' pulls at other frames.
 enum class Offsets {
     kNone,
-    kVaried,    ///< each item by 10 to 49 frames, and each track in the group by 20 to 51
-    kLong,      ///< each track in the group by 0 to 2048 frames, spread evenly
-    kLongItems, ///< each item by 32 to 2048 frames, spread evenly
+    kVaried,           ///< each item by 10 to 49 frames, and each track in the group by 20 to 51
+    kLong,             ///< each track in the group by 0 to 2048 frames, spread evenly
+    kLongItems,        ///< each item by 32 to 2048 frames, spread evenly
+    kLongItemsInPlace, ///< none, but each item lies where it reads the frames of `kLongItems`, and sounds the same
 };
 
 struct SessionShape {
