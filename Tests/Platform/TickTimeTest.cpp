@@ -32,6 +32,9 @@ TEST(TickTime, SaturatesInsteadOfOverflowing)
     EXPECT_EQ(kTime_Min * 1e30, -kLargest);
     EXPECT_EQ(kTime_Max * NAN, kTime_Zero);
     EXPECT_EQ(kTime_Zero.AddFrames(-2, FrameRate()), -kLargest);
+    // Sums and products that land on the one value with no negation, without overflowing on the way.
+    EXPECT_EQ(-kLargest + TickTime(-1), -kLargest);
+    EXPECT_EQ(TickTime::FromFrames(-(std::int64_t{1} << 62), FrameRate(2)), -kLargest);
     EXPECT_EQ(kTime_Max.ToFrame32(kFrameRate_Audio48000), std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(kTime_Max.ToFrame64(kFrameRate_Zero), 0);
 }
