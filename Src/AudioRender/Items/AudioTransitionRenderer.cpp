@@ -117,7 +117,7 @@ void AudioTransitionRenderer::Placed()
     const PrefetchRange place{GetStart() - GetOrigin(), GetEnd() - GetOrigin()};
     for (const Side* side : {&mOutgoing, &mIncoming}) {
         if (auto* generator = Brel::Find<IPrimingItem>(side->mGenerator))
-            generator->HearAlsoOver(place + side->mShift);
+            generator->HearAlsoOver(place + side->mShift, GetOrigin() - side->mShift);
     }
 }
 

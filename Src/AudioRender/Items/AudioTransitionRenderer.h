@@ -40,7 +40,7 @@ public:
     TickTime GetReach() override;
     void RunAhead(const OfferedPull& inPull, unsigned inFirst, unsigned inEnd, RunAheadPart inPart) override;
     /// A fade is heard at its own place only.
-    void HearAlsoOver(const PrefetchRange& /*inHeard*/) override {}
+    void HearAlsoOver(const PrefetchRange& /*inHeard*/, TickTime /*inOrigin*/) override {}
 
 private:
     void Placed() override;

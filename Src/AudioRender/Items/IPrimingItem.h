@@ -35,7 +35,8 @@ public:
         = 0;
 
     /// Tells the item that a fade plays it too, over `inHeard` in its own time, so that it runs ahead around that.
-    virtual void HearAlsoOver(const PrefetchRange& inHeard) = 0;
+    /// The fade plays the item's time t at the track's time t + `inOrigin`.
+    virtual void HearAlsoOver(const PrefetchRange& inHeard, TickTime inOrigin) = 0;
 };
 
 } // namespace Cx

@@ -180,10 +180,14 @@ void RealtimeAudioClipTrackItemRenderer::RunAhead(
         Feed(inPull.mStart.AddFrames(first, rate), end - first, inPull.mReverse, inPull.mNumber);
 }
 
-void RealtimeAudioClipTrackItemRenderer::HearAlsoOver(const PrefetchRange& inHeard)
+void RealtimeAudioClipTrackItemRenderer::HearAlsoOver(const PrefetchRange& inHeard, TickTime inOrigin)
 {
     if (inHeard.mStart < inHeard.mEnd)
         mAlsoHeard = mAlsoHeard ? Join(*mAlsoHeard, inHeard) : inHeard;
+    // An item that only a fade plays lies on the track where the fade plays it: its offset wraps at the loop
+    // points there.
+    if (GetStart() == GetEnd())
+        mOrigin = inOrigin;
 }
 
 /// Where the item is heard, in its own time: at its place, and wherever fades play it, next to that.

@@ -28,7 +28,7 @@ public:
     void CollectLiveParameters(LiveAudioParameterMap& ioParameters) override;
     TickTime GetReach() override;
     void RunAhead(const OfferedPull& inPull, unsigned inFirst, unsigned inEnd, RunAheadPart inPart) override;
-    void HearAlsoOver(const PrefetchRange& inHeard) override;
+    void HearAlsoOver(const PrefetchRange& inHeard, TickTime inOrigin) override;
 
 private:
     Result SetUpBuffers();

@@ -29,6 +29,7 @@ struct Clip {
 struct Edit {
     std::vector<Clip> mClips;
     std::int64_t mFadeStart = 0, mFadeEnd = 0;
+    bool mSidesOnlyInFade = false; ///< the track holds the fade but not its sides, which it alone plays
 };
 
 /// Some frames that the host plays with its loop on or off, from its first in the order of play.
@@ -116,8 +117,9 @@ public:
         for (std::size_t i = 0; i < clips.size(); ++i) {
             const Clip& clip = inEdit.mClips[i];
             const bool faded = HasFade() && i < 2;
-            items.push_back(Place(clips[i], faded && i == 1 ? inEdit.mFadeEnd : clip.mStart,
-                faded && i == 0 ? inEdit.mFadeStart : clip.mEnd, clip.mOrigin));
+            if (!faded || !inEdit.mSidesOnlyInFade)
+                items.push_back(Place(clips[i], faded && i == 1 ? inEdit.mFadeEnd : clip.mStart,
+                    faded && i == 0 ? inEdit.mFadeStart : clip.mEnd, clip.mOrigin));
             if (faded && i == 0) {
                 // As a host lays out a fade: each side plays at its own time.
                 const Generator fade
@@ -143,7 +145,7 @@ public:
                 = static_cast<float>(inTime - mEdit.mFadeStart) / (mEdit.mFadeEnd - mEdit.mFadeStart);
             return (1 - progress) * clipAt(0) + progress * clipAt(1);
         }
-        for (std::size_t i = 0; i < mEdit.mClips.size(); ++i) {
+        for (std::size_t i = HasFade() && mEdit.mSidesOnlyInFade ? 2 : 0; i < mEdit.mClips.size(); ++i) {
             const Clip& clip = mEdit.mClips[i];
             const std::int64_t start = HasFade() && i == 1 ? mEdit.mFadeEnd : clip.mStart;
             const std::int64_t end = HasFade() && i == 0 ? mEdit.mFadeStart : clip.mEnd;
@@ -258,6 +260,8 @@ TEST(LoopEntry, EveryPassSoundsLikeStraightPlayWhereClipsStartOrEndInsideTheLoop
             {Looping()}},
         {"a fade inside, both sides with offsets", {{{-2000, 0, 0, 30}, {0, 12000, 4000, 45}}, 4000, 4500},
             {Looping()}},
+        {"a fade that holds the loop end, its sides off the track and ahead of it",
+            {{{-2000, 0, -40, 30}, {0, 12000, -50, 45}}, 6900, 7100, true}, {Looping()}},
     };
     ExpectStraightPlay(cases);
 }
@@ -388,6 +392,10 @@ TEST(LoopEntry, APrimedClipIsFedTheReadsOfEachPassOnceAndNoBlockFeedsMoreThanItH
         {"a clip of 100 frames, offset 1000", {{{5000, 5100, 4500, 1000}}}, 1100, 1100},
         {"clips of 80 frames in a row, offset 100", row, 180, 180},
         {"a clip over the whole loop", {{{-20000, 20000, 0, 30}}}, kLoop.GetPass(), 7000 + 30},
+        {"the sides of a fade over the loop start, off the track",
+            {{{-2000, 0, 1100, 30}, {0, 12000, 2900, 30}}, 2900, 3100, true}, 100 + 30, 200 + 30},
+        {"the sides of a fade over the loop end, off the track and ahead of it",
+            {{{-2000, 0, -40, 30}, {0, 12000, -50, 30}}, 6900, 7100, true}, 100 + 30, 200 + 30},
     };
     for (const Row& test : rows) {
         for (const bool looping : {true, false}) {
