@@ -114,10 +114,14 @@ TickTime AudioTransitionRenderer::GetReach()
 
 void AudioTransitionRenderer::Placed()
 {
-    const PrefetchRange place{GetStart() - GetOrigin(), GetEnd() - GetOrigin()};
+    HearAlsoOver({GetStart() - GetOrigin(), GetEnd() - GetOrigin()}, GetOrigin());
+}
+
+void AudioTransitionRenderer::HearAlsoOver(const PrefetchRange& inHeard, TickTime inOrigin)
+{
     for (const Side* side : {&mOutgoing, &mIncoming}) {
         if (auto* generator = Brel::Find<IPrimingItem>(side->mGenerator))
-            generator->HearAlsoOver(place + side->mShift, GetOrigin() - side->mShift);
+            generator->HearAlsoOver(inHeard + side->mShift, inOrigin - side->mShift);
     }
 }
 

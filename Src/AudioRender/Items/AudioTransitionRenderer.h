@@ -39,8 +39,8 @@ public:
     unsigned GetNumHiddenOutputChannels() override;
     TickTime GetReach() override;
     void RunAhead(const OfferedPull& inPull, unsigned inFirst, unsigned inEnd, RunAheadPart inPart) override;
-    /// A fade is heard at its own place only.
-    void HearAlsoOver(const PrefetchRange& /*inHeard*/, TickTime /*inOrigin*/) override {}
+    /// A fade that another plays passes on to its sides where they are heard, and where they lie on the track.
+    void HearAlsoOver(const PrefetchRange& inHeard, TickTime inOrigin) override;
 
 private:
     void Placed() override;

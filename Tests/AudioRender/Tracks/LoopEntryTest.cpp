@@ -30,6 +30,9 @@ struct Edit {
     std::vector<Clip> mClips;
     std::int64_t mFadeStart = 0, mFadeEnd = 0;
     bool mSidesOnlyInFade = false; ///< the track holds the fade but not its sides, which it alone plays
+    /// The fade's incoming side is a fade of the second clip into the third over the same frames, and the track
+    /// holds none of the three clips.
+    bool mNestedFade = false;
 };
 
 /// Some frames that the host plays with its loop on or off, from its first in the order of play.
@@ -117,15 +120,21 @@ public:
         for (std::size_t i = 0; i < clips.size(); ++i) {
             const Clip& clip = inEdit.mClips[i];
             const bool faded = HasFade() && i < 2;
-            if (!faded || !inEdit.mSidesOnlyInFade)
+            if (i >= CountClipsOnlyInFade())
                 items.push_back(Place(clips[i], faded && i == 1 ? inEdit.mFadeEnd : clip.mStart,
                     faded && i == 0 ? inEdit.mFadeStart : clip.mEnd, clip.mOrigin));
             if (faded && i == 0) {
                 // As a host lays out a fade: each side plays at its own time.
-                const Generator fade
-                    = mHost.Build(CantrixFactory::CreateAudioTransitionRenderer, Brel::MakeRef<LinearFade>(),
-                        clips[0], clips[1], Frames(clip.mOrigin), Frames(inEdit.mClips[1].mOrigin),
+                const auto fadeOf = [&](std::size_t inOutgoing, const Generator& inIncoming,
+                                        std::int64_t inIncomingOrigin) {
+                    return mHost.Build(CantrixFactory::CreateAudioTransitionRenderer,
+                        Brel::MakeRef<LinearFade>(), clips[inOutgoing], inIncoming,
+                        Frames(inEdit.mClips[inOutgoing].mOrigin), Frames(inIncomingOrigin),
                         Frames(inEdit.mFadeStart), Frames(inEdit.mFadeEnd - inEdit.mFadeStart));
+                };
+                const Generator fade = inEdit.mNestedFade
+                    ? fadeOf(0, fadeOf(1, clips[2], inEdit.mClips[2].mOrigin), inEdit.mFadeStart)
+                    : fadeOf(0, clips[1], inEdit.mClips[1].mOrigin);
                 items.push_back(Place(fade, inEdit.mFadeStart, inEdit.mFadeEnd, inEdit.mFadeStart));
             }
         }
@@ -143,9 +152,11 @@ public:
         if (HasFade() && inTime >= mEdit.mFadeStart && inTime < mEdit.mFadeEnd) {
             const float progress
                 = static_cast<float>(inTime - mEdit.mFadeStart) / (mEdit.mFadeEnd - mEdit.mFadeStart);
-            return (1 - progress) * clipAt(0) + progress * clipAt(1);
+            const float incoming
+                = mEdit.mNestedFade ? (1 - progress) * clipAt(1) + progress * clipAt(2) : clipAt(1);
+            return (1 - progress) * clipAt(0) + progress * incoming;
         }
-        for (std::size_t i = HasFade() && mEdit.mSidesOnlyInFade ? 2 : 0; i < mEdit.mClips.size(); ++i) {
+        for (std::size_t i = CountClipsOnlyInFade(); i < mEdit.mClips.size(); ++i) {
             const Clip& clip = mEdit.mClips[i];
             const std::int64_t start = HasFade() && i == 1 ? mEdit.mFadeEnd : clip.mStart;
             const std::int64_t end = HasFade() && i == 0 ? mEdit.mFadeStart : clip.mEnd;
@@ -210,6 +221,14 @@ public:
 private:
     bool HasFade() const { return mEdit.mFadeEnd > mEdit.mFadeStart; }
 
+    /// The first clips, which the track does not hold.
+    std::size_t CountClipsOnlyInFade() const
+    {
+        if (!HasFade())
+            return 0;
+        return mEdit.mNestedFade ? 3 : mEdit.mSidesOnlyInFade ? 2 : 0;
+    }
+
     Host mHost;
     Edit mEdit;
     Play mPlay;
@@ -262,6 +281,9 @@ TEST(LoopEntry, EveryPassSoundsLikeStraightPlayWhereClipsStartOrEndInsideTheLoop
             {Looping()}},
         {"a fade that holds the loop end, its sides off the track and ahead of it",
             {{{-2000, 0, -40, 30}, {0, 12000, -50, 45}}, 6900, 7100, true}, {Looping()}},
+        {"a fade into a fade over the loop end, its clips off the track and ahead of it",
+            {{{-2000, 0, -40, 30}, {0, 12000, -50, 45}, {0, 12000, -70, 20}}, 6900, 7100, false, true},
+            {Looping()}},
     };
     ExpectStraightPlay(cases);
 }
@@ -345,6 +367,9 @@ TEST(LoopEntry, APrimedClipIsFedEveryFrameFromTheFirstWhoseReadLandsWhereItIsHea
         {"a loop just around a fade", fade, {Looping({3990, 5210})}},
         {"a fade shorter than the offsets of its sides, looped", shortFade, {Looping()}},
         {"a fade shorter than the offsets of its sides, straight", shortFade, {{{1000, 6000, false}}}},
+        {"a fade into a fade, straight",
+            {{{-2000, 0, 0, 30}, {0, 12000, 4000, 45}, {0, 12000, 3900, 20}}, 4000, 4500, false, true},
+            {{{1000, 6000, false}}}},
         {"a fraction at a clip's start", {{{4000, 9000, 3500, 31, 30.7}}},
             {{{3990, 500, false}}, false, kLoop, kNoPreroll}},
         {"the loop start moved at the wrap", {{{1000, 9000, 700, 30}}},
@@ -396,6 +421,9 @@ TEST(LoopEntry, APrimedClipIsFedTheReadsOfEachPassOnceAndNoBlockFeedsMoreThanItH
             {{{-2000, 0, 1100, 30}, {0, 12000, 2900, 30}}, 2900, 3100, true}, 100 + 30, 200 + 30},
         {"the sides of a fade over the loop end, off the track and ahead of it",
             {{{-2000, 0, -40, 30}, {0, 12000, -50, 30}}, 6900, 7100, true}, 100 + 30, 200 + 30},
+        {"the clips of a fade into a fade over the loop end, off the track and ahead of it",
+            {{{-2000, 0, -40, 30}, {0, 12000, -50, 30}, {0, 12000, -70, 30}}, 6900, 7100, false, true},
+            100 + 30, 200 + 30},
     };
     for (const Row& test : rows) {
         for (const bool looping : {true, false}) {
