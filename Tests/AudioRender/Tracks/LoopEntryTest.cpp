@@ -30,9 +30,9 @@ struct Edit {
     std::vector<Clip> mClips;
     std::int64_t mFadeStart = 0, mFadeEnd = 0;
     bool mSidesOnlyInFade = false; ///< the track holds the fade but not its sides, which it alone plays
-    /// The fade's incoming side is a fade of the second clip into the third over the same frames, and the track
-    /// holds none of the three clips.
-    bool mNestedFade = false;
+    /// If set, the fade's incoming side is a fade of the second clip into the third over as many frames, so many
+    /// frames ahead of it in its progress, and the track holds none of the three clips.
+    std::optional<std::int64_t> mNestedFadeLead = {};
 };
 
 /// Some frames that the host plays with its loop on or off, from its first in the order of play.
@@ -125,16 +125,22 @@ public:
                     faded && i == 0 ? inEdit.mFadeStart : clip.mEnd, clip.mOrigin));
             if (faded && i == 0) {
                 // As a host lays out a fade: each side plays at its own time.
-                const auto fadeOf = [&](std::size_t inOutgoing, const Generator& inIncoming,
-                                        std::int64_t inIncomingOrigin) {
+                const auto fadeOf = [&](const Generator& inOutgoing, std::int64_t inOutgoingOffset,
+                                        const Generator& inIncoming, std::int64_t inIncomingOffset) {
                     return mHost.Build(CantrixFactory::CreateAudioTransitionRenderer,
-                        Brel::MakeRef<LinearFade>(), clips[inOutgoing], inIncoming,
-                        Frames(inEdit.mClips[inOutgoing].mOrigin), Frames(inIncomingOrigin),
-                        Frames(inEdit.mFadeStart), Frames(inEdit.mFadeEnd - inEdit.mFadeStart));
+                        Brel::MakeRef<LinearFade>(), inOutgoing, inIncoming, Frames(inOutgoingOffset),
+                        Frames(inIncomingOffset), Frames(inEdit.mFadeStart),
+                        Frames(inEdit.mFadeEnd - inEdit.mFadeStart));
                 };
-                const Generator fade = inEdit.mNestedFade
-                    ? fadeOf(0, fadeOf(1, clips[2], inEdit.mClips[2].mOrigin), inEdit.mFadeStart)
-                    : fadeOf(0, clips[1], inEdit.mClips[1].mOrigin);
+                const auto originOf = [&](std::size_t inClip) { return inEdit.mClips[inClip].mOrigin; };
+                Generator fade;
+                if (const auto lead = inEdit.mNestedFadeLead) {
+                    const Generator inner
+                        = fadeOf(clips[1], *lead + originOf(1), clips[2], *lead + originOf(2));
+                    fade = fadeOf(clips[0], originOf(0), inner, inEdit.mFadeStart - *lead);
+                } else {
+                    fade = fadeOf(clips[0], originOf(0), clips[1], originOf(1));
+                }
                 items.push_back(Place(fade, inEdit.mFadeStart, inEdit.mFadeEnd, inEdit.mFadeStart));
             }
         }
@@ -152,8 +158,12 @@ public:
         if (HasFade() && inTime >= mEdit.mFadeStart && inTime < mEdit.mFadeEnd) {
             const float progress
                 = static_cast<float>(inTime - mEdit.mFadeStart) / (mEdit.mFadeEnd - mEdit.mFadeStart);
-            const float incoming
-                = mEdit.mNestedFade ? (1 - progress) * clipAt(1) + progress * clipAt(2) : clipAt(1);
+            float incoming = clipAt(1);
+            if (const auto lead = mEdit.mNestedFadeLead) {
+                const float innerProgress
+                    = progress + static_cast<float>(*lead) / (mEdit.mFadeEnd - mEdit.mFadeStart);
+                incoming = (1 - innerProgress) * clipAt(1) + innerProgress * clipAt(2);
+            }
             return (1 - progress) * clipAt(0) + progress * incoming;
         }
         for (std::size_t i = CountClipsOnlyInFade(); i < mEdit.mClips.size(); ++i) {
@@ -226,7 +236,7 @@ private:
     {
         if (!HasFade())
             return 0;
-        return mEdit.mNestedFade ? 3 : mEdit.mSidesOnlyInFade ? 2 : 0;
+        return mEdit.mNestedFadeLead ? 3 : mEdit.mSidesOnlyInFade ? 2 : 0;
     }
 
     Host mHost;
@@ -282,7 +292,7 @@ TEST(LoopEntry, EveryPassSoundsLikeStraightPlayWhereClipsStartOrEndInsideTheLoop
         {"a fade that holds the loop end, its sides off the track and ahead of it",
             {{{-2000, 0, -40, 30}, {0, 12000, -50, 45}}, 6900, 7100, true}, {Looping()}},
         {"a fade into a fade over the loop end, its clips off the track and ahead of it",
-            {{{-2000, 0, -40, 30}, {0, 12000, -50, 45}, {0, 12000, -70, 20}}, 6900, 7100, false, true},
+            {{{-2000, 0, -40, 30}, {0, 12000, -50, 45}, {0, 12000, -70, 20}}, 6900, 7100, false, 40},
             {Looping()}},
     };
     ExpectStraightPlay(cases);
@@ -368,7 +378,7 @@ TEST(LoopEntry, APrimedClipIsFedEveryFrameFromTheFirstWhoseReadLandsWhereItIsHea
         {"a fade shorter than the offsets of its sides, looped", shortFade, {Looping()}},
         {"a fade shorter than the offsets of its sides, straight", shortFade, {{{1000, 6000, false}}}},
         {"a fade into a fade, straight",
-            {{{-2000, 0, 0, 30}, {0, 12000, 4000, 45}, {0, 12000, 3900, 20}}, 4000, 4500, false, true},
+            {{{-2000, 0, 0, 30}, {0, 12000, 4000, 45}, {0, 12000, 3900, 20}}, 4000, 4500, false, 0},
             {{{1000, 6000, false}}}},
         {"a fraction at a clip's start", {{{4000, 9000, 3500, 31, 30.7}}},
             {{{3990, 500, false}}, false, kLoop, kNoPreroll}},
@@ -422,7 +432,7 @@ TEST(LoopEntry, APrimedClipIsFedTheReadsOfEachPassOnceAndNoBlockFeedsMoreThanItH
         {"the sides of a fade over the loop end, off the track and ahead of it",
             {{{-2000, 0, -40, 30}, {0, 12000, -50, 30}}, 6900, 7100, true}, 100 + 30, 200 + 30},
         {"the clips of a fade into a fade over the loop end, off the track and ahead of it",
-            {{{-2000, 0, -40, 30}, {0, 12000, -50, 30}, {0, 12000, -70, 30}}, 6900, 7100, false, true},
+            {{{-2000, 0, -40, 30}, {0, 12000, -50, 30}, {0, 12000, -70, 30}}, 6900, 7100, false, 40},
             100 + 30, 200 + 30},
     };
     for (const Row& test : rows) {
