@@ -42,6 +42,12 @@ struct LoopPoints {
 
     bool operator==(const LoopPoints&) const = default;
 
+    /// Whether the two move the same reads: a loop that is off moves none, wherever its points lie.
+    bool MovesAlike(const LoopPoints& inOther) const
+    {
+        return *this == inOther || (!mActive && !inOther.mActive);
+    }
+
     TickTime mStart;
     TickTime mEnd;
     bool mActive = false;

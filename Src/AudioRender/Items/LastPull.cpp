@@ -28,14 +28,15 @@ bool LastPull::Continues(TickTime inFirst, bool inReverse, const LoopPoints& inL
     const bool startsPass = passFrames != 0 && inFirst.ToFrame64(mRate) == passStart.ToFrame64(mRate);
     const TickTime afterPass = inFirst.AddFrames(inReverse ? -passFrames : passFrames, mRate);
     // Where the run ends right before, or a pass later, under the same loop, no read needs comparing.
-    if (inLoop == mRun->mLoop && (inFirst == mRun->mNext || (startsPass && afterPass == mRun->mNext)))
+    if (inLoop.MovesAlike(mRun->mLoop)
+        && (inFirst == mRun->mNext || (startsPass && afterPass == mRun->mNext)))
         return true;
     return ReadsAsFed(inFirst, inReverse, inLoop) || (startsPass && ReadsAsFed(afterPass, inReverse, inLoop));
 }
 
 bool LastPull::ReadsAsFed(TickTime inEdge, bool inReverse, const LoopPoints& inLoop) const
 {
-    if (inEdge == mRun->mNext && inLoop == mRun->mLoop)
+    if (inEdge == mRun->mNext && inLoop.MovesAlike(mRun->mLoop))
         return true;
     const TickTime shift = OffsetInPlayOrder(mOffset, inReverse);
     const auto reachBefore
@@ -47,7 +48,7 @@ bool LastPull::ReadsAsFed(TickTime inEdge, bool inReverse, const LoopPoints& inL
 std::optional<TickTime> LastPull::FindFedUpTo(
     TickTime inFirst, TickTime inEnd, bool inReverse, const LoopPoints& inLoop, std::uint64_t inPull) const
 {
-    if (!mRun || mRun->mReverse != inReverse || !(mRun->mLoop == inLoop)
+    if (!mRun || mRun->mReverse != inReverse || !mRun->mLoop.MovesAlike(inLoop)
         || (mRun->mLastBy != kPreroll && (mRun->mLastBy != inPull || inPull >= kLeadIn)))
         return std::nullopt;
     const bool overlaps = inReverse ? inFirst > mRun->mNext && inEnd < mRun->mFirst
@@ -58,7 +59,7 @@ std::optional<TickTime> LastPull::FindFedUpTo(
 void LastPull::Fed(
     TickTime inFirst, TickTime inNext, bool inReverse, const LoopPoints& inLoop, std::uint64_t inBy)
 {
-    if (mRun && mRun->mNext == inFirst && mRun->mReverse == inReverse && mRun->mLoop == inLoop)
+    if (mRun && mRun->mNext == inFirst && mRun->mReverse == inReverse && mRun->mLoop.MovesAlike(inLoop))
         mRun->mNext = inNext;
     else
         mRun = Run{inFirst, inNext, inReverse, inLoop};

@@ -38,7 +38,8 @@ public:
     /// nearly every pull in playback does. It then continues the last.
     bool GoesStraightOn(TickTime inFirst, bool inReverse, const LoopPoints& inLoop) const
     {
-        return mRun && mRun->mNext == inFirst && mRun->mReverse == inReverse && mRun->mLoop == inLoop;
+        return mRun && mRun->mNext == inFirst && mRun->mReverse == inReverse
+            && mRun->mLoop.MovesAlike(inLoop);
     }
 
     /// Where `GoesStraightOn` held: the clip has been fed on from there to `inNext`, by `inBy`, as `Fed` records.

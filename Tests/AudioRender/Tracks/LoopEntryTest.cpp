@@ -492,6 +492,44 @@ TEST(LoopEntry, AFractionOfAFrameInAnOffsetSoundsAsTheFrameThatItRoundsTo)
     }
 }
 
+TEST(LoopEntry, MovingTheLoopWhileItIsOffFeedsNoFrameTwice)
+{
+    // No read moves, so nothing that a clip was fed is fed again. The session sets the loop after `Preroll`: a play
+    // with the loop at the host's first points moves nothing. The effects have a history beyond a delay.
+    const Edit cut{{{-2000, 5000, 0, 30}, {5000, 12000, 5000, 45}}};
+    constexpr Loop kFirst{0, 0}, kMoved{2000, 9000};
+    struct Row {
+        const char* mWhat;
+        Play mPlay;
+        std::int64_t mFed; ///< by the second clip's effect in play
+    };
+    const Row rows[] = {
+        {"after Preroll, within an offset before a clip", {{{4990, 1000, false}}}, 990},
+        {"while a clip runs ahead",
+            {{{4900, 70, false}, {4970, 1000, false, true, kMoved}}, false, kFirst, false}, 15 + 30 + 970},
+    };
+    for (const Row& test : rows) {
+        Play unmoved = test.mPlay;
+        unmoved.mLoop = kFirst;
+        for (Leg& leg : unmoved.mLegs)
+            leg.mLoop.reset();
+        for (const unsigned block : kBlocks) {
+            SCOPED_TRACE(testing::Message() << test.mWhat << ", block " << block);
+            const Played played = Session(cut, test.mPlay, {0.25f}).Render({block});
+            const Played expected = Session(cut, unmoved, {0.25f}).Render({block});
+            std::int64_t fed = 0;
+            for (const auto& leg : played.mFed)
+                fed += leg[1];
+            EXPECT_EQ(fed, test.mFed);
+            EXPECT_EQ(played.mFed, expected.mFed);
+            int differing = 0;
+            for (std::size_t i = 0; i < played.mFrames.size(); ++i)
+                differing += played.mFrames[i] != expected.mFrames[i];
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
 TEST(LoopEntry, WhereTheHostCutsItsBlocksIsNotHeard)
 {
     const std::vector<std::vector<unsigned>> cuts{{1}, {7}, {64}, {511}, {kLargest}, {1, 63, 500, 7}};
