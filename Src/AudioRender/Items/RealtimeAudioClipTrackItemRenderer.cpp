@@ -90,7 +90,12 @@ void RealtimeAudioClipTrackItemRenderer::PrerollUntil(TickTime inFirstHeard)
 {
     if (std::exchange(mPrerolled, true))
         return;
-    mSource->Preroll();
+    // A clip that this one reads is primed up to the first frame that this one's lead-in, or else its first pull,
+    // reads of it.
+    if (mSpeed == 1.0)
+        Cx::PrerollUntil(mSource, inFirstHeard + std::min(mOffset, kTime_Zero));
+    else
+        mSource->Preroll();
     if (!mPrimes)
         return RenderLeadIn(inFirstHeard, mOffset, GetNumWorkingChannels());
     // Before its time zero, a clip reads the silence before its media. The first pull from `inFirstHeard` on
@@ -188,6 +193,12 @@ void RealtimeAudioClipTrackItemRenderer::HearAlsoOver(const PrefetchRange& inHea
     // points there.
     if (GetStart() == GetEnd())
         mOrigin = inOrigin;
+    mPrimes = FindWhetherItPrimes();
+}
+
+void RealtimeAudioClipTrackItemRenderer::Placed()
+{
+    mPrimes = FindWhetherItPrimes();
 }
 
 /// Where the item is heard, in its own time: at its place, and wherever fades play it, next to that.
@@ -199,14 +210,14 @@ PrefetchRange RealtimeAudioClipTrackItemRenderer::GetHeard()
     return place.mStart < place.mEnd ? Join(place, *mAlsoHeard) : *mAlsoHeard;
 }
 
-/// Only a plain clip of the top sequence primes. A source with a history of its own, such as a time-altered
-/// item or anything that holds one, is a one-way stream that a lead-in would use up; a resampled clip does not
-/// read at its offset; and a nested sequence, read a block at a time from the end in reverse, would take a
-/// lead-in at every block.
+/// Only a plain clip of the top sequence that a track or a fade plays primes. A source with a history of its own,
+/// such as a time-altered item or anything that holds one, is a one-way stream that a lead-in would use up; a
+/// resampled clip does not read at its offset; and a nested sequence, or a clip that another reads, is read a
+/// block at a time from the end in reverse, and would take a lead-in at every block.
 bool RealtimeAudioClipTrackItemRenderer::FindWhetherItPrimes()
 {
     if (GetIteration() != 0 || mResampler || GetMaxBufferSize() == 0 || mOffset.ToFrame64(GetFrameRate()) == 0
-        || mSource->IsStateful())
+        || (GetStart() == GetEnd() && !mAlsoHeard) || mSource->IsStateful())
         return false;
     const auto* source = Brel::Find<AudioGeneratorMixin>(mSource);
     return !source || source->GetIteration() == GetIteration();

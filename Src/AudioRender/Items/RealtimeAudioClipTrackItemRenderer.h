@@ -31,6 +31,7 @@ public:
     void HearAlsoOver(const PrefetchRange& inHeard, TickTime inOrigin) override;
 
 private:
+    void Placed() override;
     Result SetUpBuffers();
     bool FindWhetherItPrimes();
     PrefetchRange GetHeard();

@@ -33,6 +33,8 @@ struct Edit {
     /// If set, the fade's incoming side is a fade of the second clip into the third over as many frames, so many
     /// frames ahead of it in its progress, and the track holds none of the three clips.
     std::optional<std::int64_t> mNestedFadeLead = {};
+    bool mClipsInClips
+        = false; ///< each clip is the source of a clip with no effects or offset, which is placed
 };
 
 /// Some frames that the host plays with its loop on or off, from its first in the order of play.
@@ -116,6 +118,8 @@ public:
             effect->mOnBlock = [&fed = mFed[i]](AudioBuffer& inBlock) { fed += inBlock.GetBufferSize(); };
             clips.push_back(mHost.RealtimeItem(mHost.Play(2, Noise(i + 1)),
                 {.mEffects = {mHost.Filter(effect)}, .mOffset = clip.mOffset.value_or(clip.mLatency)}));
+            if (inEdit.mClipsInClips)
+                clips.back() = mHost.RealtimeItem(clips.back(), {});
         }
         for (std::size_t i = 0; i < clips.size(); ++i) {
             const Clip& clip = inEdit.mClips[i];
@@ -521,6 +525,27 @@ TEST(LoopEntry, MovingTheLoopWhileItIsOffFeedsNoFrameTwice)
             for (const auto& leg : played.mFed)
                 fed += leg[1];
             EXPECT_EQ(fed, test.mFed);
+            EXPECT_EQ(played.mFed, expected.mFed);
+            int differing = 0;
+            for (std::size_t i = 0; i < played.mFrames.size(); ++i)
+                differing += played.mFrames[i] != expected.mFrames[i];
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
+TEST(LoopEntry, AClipThatAnotherClipReadsIsPrimedByPrerollAsOnTheTrack)
+{
+    // Such a clip is read a block at a time, forwards even in reverse, and so is primed where play starts alone.
+    // Its effect has a history beyond a delay, so a frame fed too many or too few is heard.
+    Edit cut{{{-2000, 5000, 0, 30}, {5000, 12000, 5000, 45}}}, inClips = cut;
+    inClips.mClipsInClips = true;
+    for (const std::int64_t start : {1000, 4990}) {
+        const Play play{{{start, 2000, false}}};
+        for (const unsigned block : kBlocks) {
+            SCOPED_TRACE(testing::Message() << "from " << start << ", block " << block);
+            const Played played = Session(inClips, play, {0.25f}).Render({block});
+            const Played expected = Session(cut, play, {0.25f}).Render({block});
             EXPECT_EQ(played.mFed, expected.mFed);
             int differing = 0;
             for (std::size_t i = 0; i < played.mFrames.size(); ++i)
