@@ -45,7 +45,7 @@ struct LoopPoints {
     /// Whether the two move the same reads: a loop that is off moves none, wherever its points lie.
     bool MovesAlike(const LoopPoints& inOther) const
     {
-        return *this == inOther || (!mActive && !inOther.mActive);
+        return mActive == inOther.mActive && (!mActive || (mStart == inOther.mStart && mEnd == inOther.mEnd));
     }
 
     TickTime mStart;
