@@ -91,11 +91,11 @@ void RealtimeAudioClipTrackItemRenderer::PrerollUntil(TickTime inFirstHeard)
     if (std::exchange(mPrerolled, true))
         return;
     // A clip that this one reads is primed up to the first frame that this one's lead-in, or else its first pull,
-    // reads of it.
-    if (mSpeed == 1.0)
-        Cx::PrerollUntil(mSource, inFirstHeard + std::min(mOffset, kTime_Zero));
-    else
+    // reads of it. A resampler reads its source at its own pace.
+    if (mResampler)
         mSource->Preroll();
+    else
+        Cx::PrerollUntil(mSource, inFirstHeard + std::min(mOffset, kTime_Zero));
     if (!mPrimes)
         return RenderLeadIn(inFirstHeard, mOffset, GetNumWorkingChannels());
     // Before its time zero, a clip reads the silence before its media. The first pull from `inFirstHeard` on
