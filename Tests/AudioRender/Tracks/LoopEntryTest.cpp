@@ -33,8 +33,8 @@ struct Edit {
     /// If set, the fade's incoming side is a fade of the second clip into the third over as many frames, so many
     /// frames ahead of it in its progress, and the track holds none of the three clips.
     std::optional<std::int64_t> mNestedFadeLead = {};
-    bool mClipsInClips
-        = false; ///< each clip is the source of a clip with no effects or offset, which is placed
+    /// Each clip is the source of a clip with no effects or offset, which the track holds in its place.
+    bool mClipsInClips = false;
 };
 
 /// Some frames that the host plays with its loop on or off, from its first in the order of play.
@@ -91,6 +91,15 @@ struct Heard {
 
     bool operator==(const Heard&) const = default;
 };
+
+/// The frames heard that differ from those of another play, which heard the same times.
+int CountDiffering(const std::vector<Heard>& inFrames, const std::vector<Heard>& inOthers)
+{
+    int differing = 0;
+    for (std::size_t i = 0; i < inFrames.size(); ++i)
+        differing += inFrames[i] != inOthers[i];
+    return differing;
+}
 
 struct Played {
     std::vector<Heard> mFrames;
@@ -487,10 +496,7 @@ TEST(LoopEntry, AFractionOfAFrameInAnOffsetSoundsAsTheFrameThatItRoundsTo)
                 const Played played = Session(test.mEdit, play, test.mOptions).Render({block});
                 const Played expected = Session(test.mWhole, play, test.mWholeOptions).Render({block});
                 EXPECT_EQ(played.mFed, expected.mFed);
-                int differing = 0;
-                for (std::size_t i = 0; i < played.mFrames.size(); ++i)
-                    differing += played.mFrames[i] != expected.mFrames[i];
-                EXPECT_EQ(differing, 0);
+                EXPECT_EQ(CountDiffering(played.mFrames, expected.mFrames), 0);
             }
         }
     }
@@ -526,10 +532,7 @@ TEST(LoopEntry, MovingTheLoopWhileItIsOffFeedsNoFrameTwice)
                 fed += leg[1];
             EXPECT_EQ(fed, test.mFed);
             EXPECT_EQ(played.mFed, expected.mFed);
-            int differing = 0;
-            for (std::size_t i = 0; i < played.mFrames.size(); ++i)
-                differing += played.mFrames[i] != expected.mFrames[i];
-            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(CountDiffering(played.mFrames, expected.mFrames), 0);
         }
     }
 }
@@ -547,10 +550,7 @@ TEST(LoopEntry, AClipThatAnotherClipReadsIsPrimedByPrerollAsOnTheTrack)
             const Played played = Session(inClips, play, {0.25f}).Render({block});
             const Played expected = Session(cut, play, {0.25f}).Render({block});
             EXPECT_EQ(played.mFed, expected.mFed);
-            int differing = 0;
-            for (std::size_t i = 0; i < played.mFrames.size(); ++i)
-                differing += played.mFrames[i] != expected.mFrames[i];
-            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(CountDiffering(played.mFrames, expected.mFrames), 0);
         }
     }
 }
@@ -581,10 +581,7 @@ TEST(LoopEntry, WhereTheHostCutsItsBlocksIsNotHeard)
                 SCOPED_TRACE(testing::Message() << test.mWhat << ", blocks of " << cut.front() << " and on"
                                                 << (play.mReverse ? ", in reverse" : ""));
                 const auto frames = Session(test.mEdit, play, {0.25f}).Render(cut).mFrames;
-                int differing = 0;
-                for (std::size_t i = 0; i < frames.size(); ++i)
-                    differing += frames[i] != first[i];
-                EXPECT_EQ(differing, 0);
+                EXPECT_EQ(CountDiffering(frames, first), 0);
             }
         }
     }
