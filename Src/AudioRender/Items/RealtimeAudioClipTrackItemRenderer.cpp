@@ -189,16 +189,24 @@ void RealtimeAudioClipTrackItemRenderer::HearAlsoOver(const PrefetchRange& inHea
 {
     if (inHeard.mStart < inHeard.mEnd)
         mAlsoHeard = mAlsoHeard ? Join(*mAlsoHeard, inHeard) : inHeard;
-    // An item that only a fade plays lies on the track where the fade plays it: its offset wraps at the loop
-    // points there.
+    // An item that only a fade or another item plays lies on the track where that plays it: its offset wraps at
+    // the loop points there.
     if (GetStart() == GetEnd())
         mOrigin = inOrigin;
-    mPrimes = FindWhetherItPrimes();
+    UpdateWhereItLies();
 }
 
 void RealtimeAudioClipTrackItemRenderer::Placed()
 {
+    UpdateWhereItLies();
+}
+
+/// Whether the item primes, and where a clip that it reads lies: where this one reads it, heard nowhere else.
+void RealtimeAudioClipTrackItemRenderer::UpdateWhereItLies()
+{
     mPrimes = FindWhetherItPrimes();
+    if (auto* source = Brel::Find<IPrimingItem>(mSource); source && !mResampler)
+        source->HearAlsoOver({}, GetOrigin() - mOffset);
 }
 
 /// Where the item is heard, in its own time: at its place, and wherever fades play it, next to that.

@@ -32,6 +32,7 @@ public:
 
 private:
     void Placed() override;
+    void UpdateWhereItLies();
     Result SetUpBuffers();
     bool FindWhetherItPrimes();
     PrefetchRange GetHeard();

@@ -555,6 +555,21 @@ TEST(LoopEntry, AClipThatAnotherClipReadsIsPrimedByPrerollAsOnTheTrack)
     }
 }
 
+TEST(LoopEntry, AClipThatAnotherClipReadsWrapsItsOffsetWhereThatOneLies)
+{
+    // Effects without history, so that only where the reads wrap is heard. The first clip's own time is 2000 frames
+    // ahead of the track's. In reverse the reader reads it forwards, a block at a time, and so ahead by its offset.
+    Edit cut{{{-20000, 5000, -2000, 0, 30}, {5000, 12000, 5000, 0, 45}}}, inClips = cut;
+    inClips.mClipsInClips = true;
+    for (const unsigned block : kBlocks) {
+        SCOPED_TRACE(testing::Message() << "block " << block);
+        const Play play{Looping()};
+        EXPECT_EQ(CountDiffering(Session(inClips, play).Render({block}).mFrames,
+                      Session(cut, play).Render({block}).mFrames),
+            0);
+    }
+}
+
 TEST(LoopEntry, WhereTheHostCutsItsBlocksIsNotHeard)
 {
     const std::vector<std::vector<unsigned>> cuts{{1}, {7}, {64}, {511}, {kLargest}, {1, 63, 500, 7}};
