@@ -37,6 +37,13 @@ struct Edit {
     bool mClipsInClips = false;
 };
 
+/// The same edit with each clip the source of another, which the track places.
+Edit InClips(Edit inEdit)
+{
+    inEdit.mClipsInClips = true;
+    return inEdit;
+}
+
 /// Some frames that the host plays with its loop on or off, from its first in the order of play.
 struct Leg {
     std::int64_t mFirst;
@@ -541,14 +548,19 @@ TEST(LoopEntry, AClipThatAnotherClipReadsIsPrimedByPrerollAsOnTheTrack)
 {
     // Such a clip is read a block at a time, forwards even in reverse, and so is primed where play starts alone.
     // Its effect has a history beyond a delay, so a frame fed too many or too few is heard.
-    Edit cut{{{-2000, 5000, 0, 30}, {5000, 12000, 5000, 45}}}, inClips = cut;
-    inClips.mClipsInClips = true;
-    for (const std::int64_t start : {1000, 4990}) {
-        const Play play{{{start, 2000, false}}};
+    const Case cases[]{
+        {"a cut, from inside the first clip", {{{-2000, 5000, 0, 30}, {5000, 12000, 5000, 45}}},
+            {{{1000, 2000, false}}}},
+        {"a cut, from just before the second clip", {{{-2000, 5000, 0, 30}, {5000, 12000, 5000, 45}}},
+            {{{4990, 2000, false}}}},
+        {"a fade, from just before it", {{{-2000, 0, 0, 30}, {0, 12000, 3500, 45}}, 4000, 4500},
+            {{{3990, 2000, false}}}},
+    };
+    for (const Case& test : cases) {
         for (const unsigned block : kBlocks) {
-            SCOPED_TRACE(testing::Message() << "from " << start << ", block " << block);
-            const Played played = Session(inClips, play, {0.25f}).Render({block});
-            const Played expected = Session(cut, play, {0.25f}).Render({block});
+            SCOPED_TRACE(testing::Message() << test.mWhat << ", block " << block);
+            const Played played = Session(InClips(test.mEdit), test.mPlay, {0.25f}).Render({block});
+            const Played expected = Session(test.mEdit, test.mPlay, {0.25f}).Render({block});
             EXPECT_EQ(played.mFed, expected.mFed);
             EXPECT_EQ(CountDiffering(played.mFrames, expected.mFrames), 0);
         }
@@ -557,16 +569,20 @@ TEST(LoopEntry, AClipThatAnotherClipReadsIsPrimedByPrerollAsOnTheTrack)
 
 TEST(LoopEntry, AClipThatAnotherClipReadsWrapsItsOffsetWhereThatOneLies)
 {
-    // Effects without history, so that only where the reads wrap is heard. The first clip's own time is 2000 frames
+    // Effects without history, so that only where the reads wrap is heard. Each first clip's own time is 2000 frames
     // ahead of the track's. In reverse the reader reads it forwards, a block at a time, and so ahead by its offset.
-    Edit cut{{{-20000, 5000, -2000, 0, 30}, {5000, 12000, 5000, 0, 45}}}, inClips = cut;
-    inClips.mClipsInClips = true;
-    for (const unsigned block : kBlocks) {
-        SCOPED_TRACE(testing::Message() << "block " << block);
-        const Play play{Looping()};
-        EXPECT_EQ(CountDiffering(Session(inClips, play).Render({block}).mFrames,
-                      Session(cut, play).Render({block}).mFrames),
-            0);
+    const Case cases[]{
+        {"a cut", {{{-20000, 5000, -2000, 0, 30}, {5000, 12000, 5000, 0, 45}}}, {Looping()}},
+        {"a fade over the loop end", {{{-20000, 0, -2000, 0, 30}, {0, 12000, 6900, 0, 45}}, 6900, 7100},
+            {Looping()}},
+    };
+    for (const Case& test : cases) {
+        for (const unsigned block : kBlocks) {
+            SCOPED_TRACE(testing::Message() << test.mWhat << ", block " << block);
+            EXPECT_EQ(CountDiffering(Session(InClips(test.mEdit), test.mPlay).Render({block}).mFrames,
+                          Session(test.mEdit, test.mPlay).Render({block}).mFrames),
+                0);
+        }
     }
 }
 
