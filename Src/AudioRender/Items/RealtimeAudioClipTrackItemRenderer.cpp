@@ -145,10 +145,11 @@ void RealtimeAudioClipTrackItemRenderer::GetAudio(
     const unsigned frames = outBuffer.GetBufferSize();
     const TickTime first = inReverse ? inStart.AddFrames(frames, rate) : inStart;
     // In playback a pull nearly always goes straight on from the last, and only adds to what the clip was fed.
-    if (mLastPull.GoesStraightOn(first + GetOrigin(), inReverse, GetPrefetcher())) {
-        Play(inStart, outBuffer, inReverse);
-        const TickTime start = inStart + GetOrigin();
-        return mLastPull.FedOnTo(inReverse ? start : start.AddFrames(frames, rate), LastPull::kHeard);
+    if (const TickTime firstOnTrack = first + GetOrigin();
+        mLastPull.GoesStraightOn(firstOnTrack, inReverse, GetPrefetcher())) {
+        const auto played = static_cast<std::int64_t>(frames);
+        mLastPull.FedOnTo(firstOnTrack.AddFrames(inReverse ? -played : played, rate), LastPull::kHeard);
+        return Play(inStart, outBuffer, inReverse);
     }
     LeadInUnlessItContinues(first, inReverse);
     Play(inStart, outBuffer, inReverse);
