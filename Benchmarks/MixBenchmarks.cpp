@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <numeric>
 #include <vector>
 
 #ifdef __GLIBC__
@@ -52,29 +54,16 @@ private:
     AudioBuffer mOutput;
 };
 
-/// Whether `Play` times the pull at its first frame, where it starts and where it jumps back to.
-enum class Jumps { kTimed, kUntimed };
-
 /// Plays the frames from `inFirst` up to `inEnd`, block by block and over and over.
 template <class Mixer>
-void Play(benchmark::State& ioState, Mixer& ioMixer, std::int64_t inFirst, std::int64_t inEnd,
-    Jumps inJumps = Jumps::kTimed)
+void Play(benchmark::State& ioState, Mixer& ioMixer, std::int64_t inFirst, std::int64_t inEnd)
 {
     const unsigned frames = ioMixer.GetOutput().GetBufferSize();
-    const auto pull = [&](std::int64_t inFrame) {
-        ioMixer.Pull(inFrame);
-        benchmark::DoNotOptimize(ioMixer.GetOutput()[0]);
-        benchmark::ClobberMemory();
-    };
     std::int64_t frame = inFirst;
     for (auto _ : ioState) {
-        if (frame == inFirst && inJumps == Jumps::kUntimed) {
-            ioState.PauseTiming();
-            pull(frame);
-            frame += frames;
-            ioState.ResumeTiming();
-        }
-        pull(frame);
+        ioMixer.Pull(frame);
+        benchmark::DoNotOptimize(ioMixer.GetOutput()[0]);
+        benchmark::ClobberMemory();
         frame = frame + 2 * frames <= inEnd ? frame + frames : inFirst;
     }
 }
@@ -97,29 +86,88 @@ void Mix(benchmark::State& ioState)
         ioState.SkipWithError("The mix is wrong.");
 }
 
-/// The mix of `Mix` in straight play, its items reading ahead by 32 to 2048 frames if the first argument is 1. If
-/// it is 0, each item lies where it reads the same frames with no offset: so the yardstick sounds the same, and
-/// reads its media at the same places. The second is the frames of a block. Play stops short of the media's end
-/// by the longest offset, and starts over. That jump is no straight play: it leads each clip in over its offset,
-/// about 2 % of the frames of a pass, so it is left out of the timing. `SeekInsideClips` times jumps.
+/// Each block's fastest time over the turns, in seconds, for two mixers that play the same frames.
+struct SideBySide {
+    std::vector<double> mOurs;
+    std::vector<double> mYardstick;
+
+    double GetRatio() const
+    {
+        return std::accumulate(mOurs.begin(), mOurs.end(), 0.0)
+            / std::accumulate(mYardstick.begin(), mYardstick.end(), 0.0);
+    }
+};
+
+/// Plays the whole blocks from `inFirst` up to `inEnd` once on each mixer, timing each block but the first: that
+/// one jumps. Every other turn the yardstick plays first, so that neither side always follows the other.
+template <class Ours, class Yardstick>
+void PlaySideBySide(Ours& ioOurs, Yardstick& ioYardstick, std::int64_t inFirst, std::int64_t inEnd,
+    bool inOursFirst, SideBySide& ioFastest)
+{
+    using Clock = std::chrono::steady_clock;
+    const unsigned frames = ioOurs.GetOutput().GetBufferSize();
+    const auto blocks = static_cast<std::size_t>((inEnd - inFirst) / frames);
+    const auto playPass = [&](auto& ioMixer, std::vector<double>& ioTimes) {
+        ioTimes.resize(blocks - 1, INFINITY);
+        ioMixer.Pull(inFirst);
+        for (std::size_t block = 1; block < blocks; ++block) {
+            const auto start = Clock::now();
+            ioMixer.Pull(inFirst + static_cast<std::int64_t>(block * frames));
+            benchmark::DoNotOptimize(ioMixer.GetOutput()[0]);
+            benchmark::ClobberMemory();
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            ioTimes[block - 1] = std::fmin(ioTimes[block - 1], seconds);
+        }
+    };
+    if (inOursFirst)
+        playPass(ioOurs, ioFastest.mOurs);
+    playPass(ioYardstick, ioFastest.mYardstick);
+    if (!inOursFirst)
+        playPass(ioOurs, ioFastest.mOurs);
+}
+
+/// For each size of block, the ratio of `ItemOffsets` by repetition.
+std::map<std::int64_t, std::vector<double>> sItemOffsetRatios;
+
+double GetMedian(std::vector<double> inValues)
+{
+    if (inValues.empty())
+        return NAN;
+    std::ranges::nth_element(inValues, inValues.begin() + std::ssize(inValues) / 2);
+    return inValues[inValues.size() / 2];
+}
+
+/// The mix of `Mix` in straight play with its items reading ahead by 32 to 2048 frames, against the same mix
+/// with each item where it reads the same frames with no offset: so the yardstick sounds the same, and reads
+/// its media at the same places. The argument is the frames of a block. Each turn plays a pass over the media on
+/// each side, stopping short of its end by the longest offset. A pass starts with a jump, which leads each clip
+/// in over its offset, and is left out: `SeekInsideClips` times jumps. So little sets the two apart that only
+/// blocks timed side by side, each at its fastest, tell it from the moods of the machine.
 void ItemOffsets(benchmark::State& ioState)
 {
     constexpr std::int64_t kLongestOffset = 2048;
-    const auto frames = static_cast<unsigned>(ioState.range(1));
-    const bool offsets = ioState.range(0) != 0;
-    MixSession session(
-        GetMedia(64), frames, {.mOffsets = offsets ? Offsets::kLongItems : Offsets::kLongItemsInPlace});
-    Play(ioState, session, 0, kMediaFrames - kLongestOffset, Jumps::kUntimed);
-
-    MixSession other(
-        GetMedia(64), frames, {.mOffsets = offsets ? Offsets::kLongItemsInPlace : Offsets::kLongItems});
-    session.Pull(0);
-    other.Pull(0);
+    const auto frames = static_cast<unsigned>(ioState.range(0));
+    // On the heap, as a host holds them.
+    const auto offsets
+        = std::make_unique<MixSession>(GetMedia(64), frames, SessionShape{.mOffsets = Offsets::kLongItems});
+    const auto none = std::make_unique<MixSession>(
+        GetMedia(64), frames, SessionShape{.mOffsets = Offsets::kLongItemsInPlace});
+    offsets->Pull(0);
+    none->Pull(0);
     for (unsigned channel = 0; channel < 2; ++channel) {
-        const float* samples = session.GetOutput()[channel];
-        if (!std::equal(samples, samples + frames, other.GetOutput()[channel]))
+        const float* samples = offsets->GetOutput()[channel];
+        if (!std::equal(samples, samples + frames, none->GetOutput()[channel]))
             ioState.SkipWithError("The mixes with and without offsets differ.");
     }
+
+    SideBySide fastest;
+    bool oursFirst = true;
+    for (auto _ : ioState) {
+        PlaySideBySide(*offsets, *none, 0, kMediaFrames - kLongestOffset, oursFirst, fastest);
+        oursFirst = !oursFirst;
+    }
+    sItemOffsetRatios[frames].push_back(fastest.GetRatio());
+    ioState.counters["ratio"] = fastest.GetRatio();
 }
 
 void Gaps(benchmark::State& ioState)
@@ -180,14 +228,6 @@ void TimePasses(benchmark::State& ioState, MixSession& ioSession, std::int64_t i
 
 /// For each size of block, the costliest block of `CostliestWrapBlock` against an ordinary one, by repetition.
 std::map<std::int64_t, std::vector<double>> sCostliestWrapBlocks;
-
-double GetMedian(std::vector<double> inValues)
-{
-    if (inValues.empty())
-        return NAN;
-    std::ranges::nth_element(inValues, inValues.begin() + std::ssize(inValues) / 2);
-    return inValues[inValues.size() / 2];
-}
 
 /// The loop of `Looping`, pass after pass at each size of block, after one that warms up. Each block keeps its
 /// fastest time, and the costliest is set against the median of the ordinary ones: those farther from the loop's
@@ -269,7 +309,7 @@ BENCHMARK(Mix<Floor>)->Name("Floor")->Args({64, 512})->Args({64, 64})->Args({102
 BENCHMARK(Mix<MixSession>)->Name("Mix")->Args({64, 512})->Args({64, 64})->Args({1024, 512});
 BENCHMARK(Mix<Floor>)->Name("FloorOnFourThreads")->Args({64, 512})->Threads(4)->UseRealTime();
 BENCHMARK(Mix<MixSession>)->Name("MixOnFourThreads")->Args({64, 512})->Threads(4)->UseRealTime();
-BENCHMARK(ItemOffsets)->Args({0, 64})->Args({1, 64})->Args({0, 512})->Args({1, 512});
+BENCHMARK(ItemOffsets)->Arg(64)->Arg(512);
 BENCHMARK(Gaps);
 BENCHMARK(Clips)->Arg(10)->Arg(10'000);
 BENCHMARK(Looping)->Arg(0)->Arg(1);
@@ -281,10 +321,10 @@ BENCHMARK(Build)->Arg(64)->Arg(1024);
     AddRatio("64 tracks, 512-frame blocks, against the floor", 2, "Mix/64/512", "Floor/64/512"),
     AddRatio("64 tracks, 64-frame blocks, against the floor", 4, "Mix/64/64", "Floor/64/64"),
     AddRatio("1024 tracks, 512-frame blocks, against the floor", 2, "Mix/1024/512", "Floor/1024/512"),
-    AddRatio("64 tracks with item offsets of 32 to 2048, against none, 64-frame blocks", 1.10,
-        "ItemOffsets/1/64", "ItemOffsets/0/64"),
-    AddRatio("64 tracks with item offsets of 32 to 2048, against none, 512-frame blocks", 1.02,
-        "ItemOffsets/1/512", "ItemOffsets/0/512"),
+    AddFigure({"64 tracks with item offsets of 32 to 2048, against none, 64-frame blocks", 1.10,
+        [] { return GetMedian(sItemOffsetRatios[64]); }}),
+    AddFigure({"64 tracks with item offsets of 32 to 2048, against none, 512-frame blocks", 1.02,
+        [] { return GetMedian(sItemOffsetRatios[512]); }}),
     AddRatio("64 tracks in gaps, against the sounding mix", 1.0 / 3, "Gaps", "Mix/64/512"),
     AddRatio("playing a track of 10,000 clips, against one of 10", 1.25, "Clips/10000", "Clips/10"),
     AddRatio(
