@@ -166,11 +166,12 @@ bool AudioClipTrackRenderer::MayRunItemsAhead(
     TickTime inStart, unsigned inFrames, bool inReverse, bool inOneItem)
 {
     // A pull that lies inside one item with the reach after it offers nothing, unless the loop moves a read of
-    // the furthest reach onto another item: that item is heard throughout, and the reach meets no other. That is
-    // asked first, as it settles nearly every pull of playback without asking the host's mute.
-    return (!inOneItem
-               || (GetPrefetcher().mLoopActive && LoopMovesReachElsewhere(inStart, inFrames, inReverse)))
-        && GetIteration() == 0 && !IsMuted();
+    // the furthest reach onto another item: that item is heard throughout, and the reach meets no other. The
+    // host's mute is asked last, as the rest settles nearly every pull of playback.
+    return GetIteration() == 0
+        && (!inOneItem
+            || (GetPrefetcher().mLoopActive && LoopMovesReachElsewhere(inStart, inFrames, inReverse)))
+        && !IsMuted();
 }
 
 bool AudioClipTrackRenderer::LoopMovesReachElsewhere(TickTime inStart, unsigned inFrames, bool inReverse)
