@@ -147,9 +147,9 @@ void RealtimeAudioClipTrackItemRenderer::GetAudio(
     // In playback a pull nearly always goes straight on from the last, and only adds to what the clip was fed.
     if (const TickTime firstOnTrack = first + GetOrigin();
         mLastPull.GoesStraightOn(firstOnTrack, inReverse, GetPrefetcher())) {
+        Play(inStart, outBuffer, inReverse);
         const auto played = static_cast<std::int64_t>(frames);
-        mLastPull.FedOnTo(firstOnTrack.AddFrames(inReverse ? -played : played, rate), LastPull::kHeard);
-        return Play(inStart, outBuffer, inReverse);
+        return mLastPull.FedOnTo(firstOnTrack.AddFrames(inReverse ? -played : played, rate), LastPull::kHeard);
     }
     LeadInUnlessItContinues(first, inReverse);
     Play(inStart, outBuffer, inReverse);
