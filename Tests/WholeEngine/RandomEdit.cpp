@@ -296,8 +296,14 @@ Generator RandomEdit::MakeTimeAlteredItem(unsigned inChannels)
 
 Generator RandomEdit::MakeTransition(unsigned inChannels, int inLength)
 {
-    const Generator outgoing = Below([&] { return MakeRealtimeItem(inChannels); });
-    const Generator incoming = Below([&] { return MakeRealtimeItem(PickWidthFor(inChannels)); });
+    const auto makeSide = [&](unsigned inWidth) {
+        return Below([&] {
+            return Uses(kNestedFades, "fade inside a fade", 5) ? MakeTransition(inWidth, inLength)
+                                                               : MakeRealtimeItem(inWidth);
+        });
+    };
+    const Generator outgoing = makeSide(inChannels);
+    const Generator incoming = makeSide(PickWidthFor(inChannels));
     InterfaceRef<IAudioTransition> curve = Brel::MakeRef<Blend>();
     if (Uses(kFadeCurves, 2))
         curve = Brel::MakeRef<LinearFade>();

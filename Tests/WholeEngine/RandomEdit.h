@@ -21,10 +21,11 @@ enum Feature : unsigned {
     kTimeAlteration = 1 << 9,
     kSharedHistory = 1 << 10, ///< history under a content renderer, or in a sequence that its uses share
     kOffsets = 1 << 11, ///< of items and tracks: they read ahead in the order of play, so behind in reverse
+    kNestedFades = 1 << 12, ///< a fade whose side is a fade
 };
 using Features = unsigned;
 
-inline constexpr Features kAllFeatures = (kOffsets << 1) - 1;
+inline constexpr Features kAllFeatures = (kNestedFades << 1) - 1;
 
 /// What makes a pull depend on those before it. The grid of intervals runs on from pull to pull, and
 /// decides when automation steps and how the runs of a down-mix are aligned.
