@@ -56,7 +56,12 @@ void AudioTransitionRenderer::CopyFrom(const AudioTransitionRenderer& inOther)
     mOutgoing = {inOther.mOutgoing.mGenerator->Clone(), inOther.mOutgoing.mShift};
     mIncoming = {inOther.mIncoming.mGenerator->Clone(), inOther.mIncoming.mShift};
     mDuration = inOther.mDuration;
-    SetUpBuffers();
+    // The clone mixes as many channels as the original, as a track's clone does. A side that reads the one
+    // silent renderer tells the layout that was last asked of that, which may have changed since.
+    mNumChannels = inOther.mNumChannels;
+    mNumIncomingChannels = inOther.mNumIncomingChannels;
+    mOutgoingBuffer = inOther.mOutgoingBuffer;
+    mIncomingBuffer = inOther.mIncomingBuffer;
 }
 
 void AudioTransitionRenderer::SetUpBuffers()

@@ -20,6 +20,14 @@ Signal Faded(Signal inOutgoing, Signal inIncoming)
     };
 }
 
+/// The first channels of a signal, and silence in the others.
+Signal FirstChannels(unsigned inCount, Signal inSignal)
+{
+    return [=](unsigned inChannel, std::int64_t inFrame) {
+        return inChannel < inCount ? inSignal(inChannel, inFrame) : 0.0f;
+    };
+}
+
 TEST(Transition, FollowsItsCurveAcrossBlockEdgesInBothDirections)
 {
     Host host;
@@ -45,11 +53,6 @@ TEST(Transition, FadesFromAndToSilence)
 
 TEST(Transition, MixesSidesOfAnyWidthIntoAnyOutput)
 {
-    const auto first = [](unsigned inCount, Signal inSignal) -> Signal {
-        return [=](unsigned inChannel, auto inFrame) {
-            return inChannel < inCount ? inSignal(inChannel, inFrame) : 0;
-        };
-    };
     for (const auto& [outgoing, incoming] : {std::pair{2u, 6u}, {6u, 2u}, {1u, 2u}, {2u, 1u}}) {
         Host host;
         const Generator source = host.Play(incoming, Noise(2));
@@ -57,8 +60,22 @@ TEST(Transition, MixesSidesOfAnyWidthIntoAnyOutput)
             = Fade(host, host.Play(outgoing, Noise(1)), incoming > 2 ? host.RealtimeItem(source) : source);
         for (const unsigned width : {2u, 8u})
             EXPECT_TRUE(Holds(Pull(fade, 0, 64, {.mNumChannels = width}),
-                Faded(first(outgoing, Noise(1)), first(incoming, Noise(2))), 1e-6f));
+                Faded(FirstChannels(outgoing, Noise(1)), FirstChannels(incoming, Noise(2))), 1e-6f));
     }
+}
+
+TEST(Transition, ACloneOfAFadeInAFadeMixesAsManyChannelsAsItsOriginal)
+{
+    // The outer fade is as wide as the silence that leads the inner one. The one silent renderer of the process
+    // then narrows for another holder, which a clone must not hear: it would drop the inner fade's second channel.
+    Host host;
+    const Generator silence = Create<IAudioGenerator>(CantrixFactory::CreateSilentRenderer, Layout(4));
+    const Generator inner = Fade(host, silence, host.Play(2, Noise(2)));
+    const Generator fade = Fade(host, inner, host.Play(1, Noise(3)));
+    Create<IAudioGenerator>(CantrixFactory::CreateSilentRenderer, Layout(1));
+    const Signal expected = Faded(Faded(kSilence, Noise(2)), FirstChannels(1, Noise(3)));
+    for (const Generator& generator : {fade, fade->Clone()})
+        EXPECT_TRUE(Holds(Pull(generator, 0, 64, {.mNumChannels = 4}), FirstChannels(2, expected), 1e-6f));
 }
 
 TEST(Transition, IsOverAtOnceWithoutADuration)
