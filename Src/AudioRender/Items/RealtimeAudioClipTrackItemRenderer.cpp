@@ -149,7 +149,8 @@ void RealtimeAudioClipTrackItemRenderer::GetAudio(
         mLastPull.GoesStraightOn(firstOnTrack, inReverse, GetPrefetcher())) {
         Play(inStart, outBuffer, inReverse);
         const auto played = static_cast<std::int64_t>(frames);
-        return mLastPull.FedOnTo(firstOnTrack.AddFrames(inReverse ? -played : played, rate), LastPull::kHeard);
+        return mLastPull.FedOnTo(
+            firstOnTrack.AddFrames(inReverse ? -played : played, rate), LastPull::kHeard);
     }
     LeadInUnlessItContinues(first, inReverse);
     Play(inStart, outBuffer, inReverse);
