@@ -86,7 +86,18 @@ void Mix(benchmark::State& ioState)
         ioState.SkipWithError("The mix is wrong.");
 }
 
-/// Each block's fastest time over the turns, in seconds, for two mixers that play the same frames.
+/// Pulls `inFrames` at `inFrame`, and keeps the seconds that it took in `ioFastest` if they are fewer.
+void TimePull(MixSession& ioSession, std::int64_t inFrame, unsigned inFrames, double& ioFastest)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    ioSession.Pull(inFrame, inFrames);
+    benchmark::DoNotOptimize(ioSession.GetOutput()[0]);
+    benchmark::ClobberMemory();
+    ioFastest = std::fmin(ioFastest, std::chrono::duration<double>(Clock::now() - start).count());
+}
+
+/// Each block's fastest time over the turns, in seconds, for two mixes that play the same frames.
 struct SideBySide {
     std::vector<double> mOurs;
     std::vector<double> mYardstick;
@@ -98,26 +109,19 @@ struct SideBySide {
     }
 };
 
-/// Plays the whole blocks from `inFirst` up to `inEnd` once on each mixer, timing each block but the first: that
+/// Plays the whole blocks from `inFirst` up to `inEnd` once on each mix, timing each block but the first: that
 /// one jumps. Every other turn the yardstick plays first, so that neither side always follows the other.
-template <class Ours, class Yardstick>
-void PlaySideBySide(Ours& ioOurs, Yardstick& ioYardstick, std::int64_t inFirst, std::int64_t inEnd,
+void PlaySideBySide(MixSession& ioOurs, MixSession& ioYardstick, std::int64_t inFirst, std::int64_t inEnd,
     bool inOursFirst, SideBySide& ioFastest)
 {
-    using Clock = std::chrono::steady_clock;
     const unsigned frames = ioOurs.GetOutput().GetBufferSize();
     const auto blocks = static_cast<std::size_t>((inEnd - inFirst) / frames);
-    const auto playPass = [&](auto& ioMixer, std::vector<double>& ioTimes) {
+    const auto playPass = [&](MixSession& ioSession, std::vector<double>& ioTimes) {
         ioTimes.resize(blocks - 1, INFINITY);
-        ioMixer.Pull(inFirst);
-        for (std::size_t block = 1; block < blocks; ++block) {
-            const auto start = Clock::now();
-            ioMixer.Pull(inFirst + static_cast<std::int64_t>(block * frames));
-            benchmark::DoNotOptimize(ioMixer.GetOutput()[0]);
-            benchmark::ClobberMemory();
-            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-            ioTimes[block - 1] = std::fmin(ioTimes[block - 1], seconds);
-        }
+        ioSession.Pull(inFirst);
+        for (std::size_t block = 1; block < blocks; ++block)
+            TimePull(
+                ioSession, inFirst + static_cast<std::int64_t>(block * frames), frames, ioTimes[block - 1]);
     };
     if (inOursFirst)
         playPass(ioOurs, ioFastest.mOurs);
@@ -208,17 +212,12 @@ void Looping(benchmark::State& ioState)
 void TimePasses(benchmark::State& ioState, MixSession& ioSession, std::int64_t inStart, std::int64_t inEnd,
     unsigned inFrames, std::vector<double>& ioFastest)
 {
-    using Clock = std::chrono::steady_clock;
     ioFastest.resize(static_cast<std::size_t>((inEnd - inStart + inFrames - 1) / inFrames), INFINITY);
     const auto playPass = [&] {
         for (std::size_t block = 0; block < ioFastest.size(); ++block) {
             const std::int64_t frame = inStart + static_cast<std::int64_t>(block * inFrames);
-            const auto start = Clock::now();
-            ioSession.Pull(frame, static_cast<unsigned>(std::min<std::int64_t>(inFrames, inEnd - frame)));
-            benchmark::DoNotOptimize(ioSession.GetOutput()[0]);
-            benchmark::ClobberMemory();
-            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-            ioFastest[block] = std::fmin(ioFastest[block], seconds);
+            TimePull(ioSession, frame, static_cast<unsigned>(std::min<std::int64_t>(inFrames, inEnd - frame)),
+                ioFastest[block]);
         }
     };
     playPass();
