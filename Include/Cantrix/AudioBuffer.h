@@ -19,7 +19,9 @@ inline constexpr unsigned kMaxAudioBufferChannels = 32;
 /// flag answers for the zeros.
 ///
 /// Only `Init`, growth and the copy constructor allocate. Channel indices and frame counts are not checked
-/// except where stated: a source must hold as many frames as are read from it.
+/// except where stated: a source must hold as many frames as are read from it. The copies and mixes go forwards
+/// through the frames: a source that shares samples with this buffer, such as another view of it, starts at the
+/// same frame or a later one.
 class CANTRIX_API AudioBuffer : public Brel::Allocated<AudioBuffer> {
 public:
     using Flags = kelocore::utility::Flags;
