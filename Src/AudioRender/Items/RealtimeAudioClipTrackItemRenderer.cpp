@@ -350,19 +350,26 @@ void RealtimeAudioClipTrackItemRenderer::Resample(
 {
     const unsigned frames = mResampler->GetInputBufferSize(outBuffer.GetBufferSize());
     const StackAudioBufferLease panned(*mPanBuffer, frames);
-    const TickTime sourceTime = TakeSourceFrames(inStart * mSpeed, frames, inReverse);
+    const FrameRate rate = GetFrameRate();
+    const TickTime wanted = inStart * mSpeed;
+    const bool straightOn = !inReverse && wanted.ToFrame64(rate) == mNextWanted.ToFrame64(rate);
+    mNextWanted = inReverse ? kTime_Min : inStart.AddFrames(outBuffer.GetBufferSize(), rate) * mSpeed;
+    const TickTime sourceTime = TakeSourceFrames(wanted, frames, straightOn, inReverse);
     Render(sourceTime, inParameterTime, mResamplerBuffer, panned.GetBuffer(), inReverse);
     ConvertInto(*mResampler, panned.GetBuffer(), mChain.GetPanner().GetNumOutputChannels(), outBuffer);
 }
 
-/// Where the resampler's next input starts: right next to its last, unless the host has sought.
+/// Where the resampler's next input starts: right next to its last, unless the host has sought. A forward pull
+/// that goes straight on from the last is never a seek: at a high speed the resampler's next output lies further
+/// beyond the input that it has taken than a seek's distance.
 TickTime RealtimeAudioClipTrackItemRenderer::TakeSourceFrames(
-    TickTime inWanted, std::int64_t inFrames, bool inReverse)
+    TickTime inWanted, std::int64_t inFrames, bool inStraightOn, bool inReverse)
 {
     const FrameRate rate = GetFrameRate();
     const TickTime adjoining = inReverse ? mSourcePosition.AddFrames(-inFrames, rate) : mSourcePosition;
     const TickTime drift = inWanted.AlignToFrame(rate) - adjoining.AlignToFrame(rate);
-    const TickTime start = std::abs(drift.ToFrame64(rate)) > kMaxDriftFrames ? inWanted : adjoining;
+    const bool sought = !inStraightOn && std::abs(drift.ToFrame64(rate)) > kMaxDriftFrames;
+    const TickTime start = sought ? inWanted : adjoining;
     mSourcePosition = inReverse ? start : start.AddFrames(inFrames, rate);
     return start;
 }

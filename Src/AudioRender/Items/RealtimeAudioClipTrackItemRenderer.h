@@ -46,7 +46,7 @@ private:
     void RememberFed(TickTime inStart, unsigned inFrames, bool inReverse, std::uint64_t inPull);
     void Play(TickTime inStart, AudioBuffer& outBuffer, bool inReverse);
     void Resample(TickTime inStart, TickTime inParameterTime, AudioBuffer& outBuffer, bool inReverse);
-    TickTime TakeSourceFrames(TickTime inWanted, std::int64_t inFrames, bool inReverse);
+    TickTime TakeSourceFrames(TickTime inWanted, std::int64_t inFrames, bool inStraightOn, bool inReverse);
     void Render(TickTime inSourceTime, TickTime inParameterTime, TempBufferSlot inScratch,
         AudioBuffer& outBuffer, bool inReverse);
 
@@ -65,6 +65,8 @@ private:
     InterfaceRef<IAudioResampler> mResampler;
     TempBufferSlot mResamplerBuffer = nullptr;
     TickTime mSourcePosition = kTime_Min; ///< how far the source has been read, either way
+    TickTime mNextWanted = kTime_Min; ///< what a forward pull that goes straight on wants; none in a clone,
+                                      ///< whose resampler starts afresh
 };
 
 } // namespace Cx

@@ -160,12 +160,32 @@ TEST(RealtimeItem, VarispeedMovesThePitchWithoutASeam)
 
 TEST(RealtimeItem, VarispeedPlaysInReverseWithoutASeam)
 {
-    for (const double speed : {2.0, 0.37, 7.3}) {
+    for (const double speed : {2.0, 0.37, 7.3, 20.0, 40.0}) {
         for (const std::vector<unsigned>& blocks : {std::vector{64u}, {64, 1, 17}}) {
             Host host;
             const Generator item = host.RealtimeItem(host.Play(1, Sine(440)), {.mSpeed = speed});
             const auto out = SamplesOf(Pull(item, 1000, 6400, {.mReverse = true, .mBlocks = blocks}));
             EXPECT_GT(FitSine(std::span(out).subspan(16), 440 * speed).mSignalToNoise, 75) << speed;
+        }
+    }
+}
+
+TEST(RealtimeItem, VarispeedPlaysStraightOnAtAnySpeed)
+{
+    // The cubic curve is exact on a ramp, so output frame j of a pull from t is the source at (t + j) * speed.
+    // A fast resampler reads further ahead of its input than a seek's distance: straight play is still none.
+    const Signal ramp = [](unsigned, std::int64_t inFrame) { return inFrame / 65536.0f; };
+    for (const double speed : {2.0, 19.0, 20.0, 40.0}) {
+        for (const std::vector<unsigned>& blocks : {std::vector{64u}, {64, 1, 17}}) {
+            for (const bool onATrack : {false, true}) {
+                Host host;
+                const Generator item = host.RealtimeItem(host.Play(1, ramp), {.mSpeed = speed});
+                const Generator played = onATrack ? host.ClipTrack(item, {.mNumChannels = 1}) : item;
+                const auto expected
+                    = [&](unsigned, std::int64_t inFrame) { return ramp(0, (100 + inFrame) * speed); };
+                EXPECT_TRUE(Holds(Pull(played, 100, 64 * 6, {.mBlocks = blocks}), expected, 1e-6f))
+                    << speed << (onATrack ? ", on a track" : "");
+            }
         }
     }
 }
