@@ -175,16 +175,51 @@ TEST(RealtimeItem, VarispeedPlaysStraightOnAtAnySpeed)
     // The cubic curve is exact on a ramp, so output frame j of a pull from t is the source at (t + j) * speed.
     // A fast resampler reads further ahead of its input than a seek's distance: straight play is still none.
     const Signal ramp = [](unsigned, std::int64_t inFrame) { return inFrame / 65536.0f; };
-    for (const double speed : {2.0, 19.0, 20.0, 40.0}) {
-        for (const std::vector<unsigned>& blocks : {std::vector{64u}, {64, 1, 17}}) {
-            for (const bool onATrack : {false, true}) {
-                Host host;
-                const Generator item = host.RealtimeItem(host.Play(1, ramp), {.mSpeed = speed});
-                const Generator played = onATrack ? host.ClipTrack(item, {.mNumChannels = 1}) : item;
+    constexpr std::int64_t kFirst = 100, kFrames = 3072;
+    struct Path {
+        const char* mWhat;
+        std::function<Generator(Host&, const std::function<Generator()>&)> mPlay;
+        std::function<float(double inSpeed, std::int64_t inFrame)> mExpected;
+        float mTolerance = 1e-6f; ///< a source frame is 1.5e-5
+    };
+    const auto straight = [&](double inSpeed, std::int64_t inFrame) { return ramp(0, inFrame * inSpeed); };
+    const Path paths[] = {
+        {"alone", [](Host&, const auto& inMakeClip) { return inMakeClip(); }, straight},
+        {"on a track",
+            [](Host& ioHost, const auto& inMakeClip) {
+                return ioHost.ClipTrack(inMakeClip(), {.mNumChannels = 1});
+            },
+            straight},
+        {"in a nested sequence",
+            [](Host& ioHost, const auto& inMakeClip) {
+                const Generator sequence = ioHost.Nested([&] {
+                    const Generator track = ioHost.ClipTrack(inMakeClip(), {.mNumChannels = 1});
+                    return ioHost.Group({{track}, {ioHost.Bus({track}, {.mNumChannels = 1})}}, 1);
+                });
+                return ioHost.ClipTrack(ioHost.RealtimeItem(sequence), {.mNumChannels = 1});
+            },
+            straight},
+        // A fade over the whole pull between two clips that both read 10 frames on: it sounds like either, to
+        // within its gains' rounding, 6e-6 of the signal. A seek's jump at these speeds is 16 frames or more.
+        {"on each side of a fade",
+            [](Host& ioHost, const auto& inMakeClip) {
+                return ioHost.Build(CantrixFactory::CreateAudioTransitionRenderer,
+                    Brel::MakeRef<LinearFade>(), inMakeClip(), inMakeClip(), Frames(kFirst - 10),
+                    Frames(kFirst - 10), Frames(kFirst), Frames(kFirst + kFrames));
+            },
+            [&](double inSpeed, std::int64_t inFrame) { return straight(inSpeed, inFrame + 10); }, 5e-5f},
+    };
+    for (const Path& path : paths) {
+        for (const double speed : {2.0, 19.0, 20.0, 40.0}) {
+            for (const std::vector<unsigned>& blocks : {std::vector{1u}, {7}, {64}, {64, 1, 17}, {1024}}) {
+                Host host({.mMaxBlock = 1024});
+                const Generator played = path.mPlay(
+                    host, [&] { return host.RealtimeItem(host.Play(1, ramp), {.mSpeed = speed}); });
                 const auto expected
-                    = [&](unsigned, std::int64_t inFrame) { return ramp(0, (100 + inFrame) * speed); };
-                EXPECT_TRUE(Holds(Pull(played, 100, 64 * 6, {.mBlocks = blocks}), expected, 1e-6f))
-                    << speed << (onATrack ? ", on a track" : "");
+                    = [&](unsigned, std::int64_t inFrame) { return path.mExpected(speed, kFirst + inFrame); };
+                EXPECT_TRUE(
+                    Holds(Pull(played, kFirst, kFrames, {.mBlocks = blocks}), expected, path.mTolerance))
+                    << path.mWhat << ", speed " << speed << ", blocks of " << blocks[0];
             }
         }
     }
