@@ -139,38 +139,43 @@ void TimeAlteredAudioClipTrackItemRenderer::Resample(AudioBuffer& outBuffer, boo
 void TimeAlteredAudioClipTrackItemRenderer::RenderNextFrames(AudioBuffer& outBuffer, bool inReverse)
 {
     const unsigned frames = outBuffer.GetBufferSize();
-    if (mTiming.mPlayReversed)
-        MoveStream(-std::int64_t{frames});
+
+    // A reversed clip plays the frames before its position. Either way the stream moves only once they are
+    // rendered, so that a block that the host cut short with an exception is read again.
+    const StreamPosition next = GetPositionAfter(mTiming.mPlayReversed ? -std::int64_t{frames} : frames);
+    const StreamPosition read
+        = mTiming.mPlayReversed ? next : StreamPosition{mSourcePosition, mParameterPosition};
 
     ChainPass pass(mChain, GetNumWorkingChannels(), mSourceBuffer, outBuffer);
-    ReadStream(pass.GetSignal());
+    ReadStream(read.mSource, pass.GetSignal());
     if (mTiming.mPlayReversed != inReverse)
         pass.GetSignal().Reverse();
 
-    const TickTime parameterTime = mTiming.mParameterTimeBase + mParameterPosition + mStartOffset;
+    const TickTime parameterTime = mTiming.mParameterTimeBase + read.mParameter + mStartOffset;
     RunInIntervals(
         pass, ParameterClock::ForBlock(parameterTime, frames, mParameterFrameRate, inReverse, mGrid));
 
-    if (!mTiming.mPlayReversed)
-        MoveStream(frames);
+    mSourcePosition = next.mSource;
+    mParameterPosition = next.mParameter;
 }
 
-void TimeAlteredAudioClipTrackItemRenderer::ReadStream(AudioBuffer& outSignal)
+void TimeAlteredAudioClipTrackItemRenderer::ReadStream(TickTime inPosition, AudioBuffer& outSignal)
 {
-    if (mSourcePosition >= kTime_Zero)
-        return ReadSource(mSourcePosition + mStartOffset, outSignal);
+    if (inPosition >= kTime_Zero)
+        return ReadSource(inPosition + mStartOffset, outSignal);
 
     // A reversed clip has run past its beginning.
-    if (const std::int64_t silentFrames = -mSourcePosition.ToFrame64(GetFrameRate());
+    if (const std::int64_t silentFrames = -inPosition.ToFrame64(GetFrameRate());
         silentFrames < outSignal.GetBufferSize())
         ReadSource(kTime_Zero, outSignal, static_cast<unsigned>(silentFrames));
 }
 
-void TimeAlteredAudioClipTrackItemRenderer::MoveStream(std::int64_t inFrames)
+auto TimeAlteredAudioClipTrackItemRenderer::GetPositionAfter(std::int64_t inFrames) -> StreamPosition
 {
-    mSourcePosition = mSourcePosition.AddFrames(inFrames, GetFrameRate());
-    mParameterPosition
-        += TickTime::FromFrames(1, GetFrameRate()) * std::trunc(static_cast<double>(inFrames) / mRateRatio);
+    return {mSourcePosition.AddFrames(inFrames, GetFrameRate()),
+        mParameterPosition
+            + TickTime::FromFrames(1, GetFrameRate())
+                * std::trunc(static_cast<double>(inFrames) / mRateRatio)};
 }
 
 } // namespace Cx

@@ -48,8 +48,14 @@ private:
     void Resample(AudioBuffer& outBuffer, bool inReverse);
     void RenderNextFrames(AudioBuffer& outBuffer, bool inReverse);
 
-    void ReadStream(AudioBuffer& outSignal);
-    void MoveStream(std::int64_t inFrames);
+    struct StreamPosition {
+        TickTime mSource;    ///< from the start offset
+        TickTime mParameter; ///< from the parameter time base
+    };
+
+    /// `inFrames` of the source on, or back if negative.
+    StreamPosition GetPositionAfter(std::int64_t inFrames);
+    void ReadStream(TickTime inPosition, AudioBuffer& outSignal);
 
     Timing mTiming;
     double mRateRatio = 1.0;       ///< the speed over the time scaler's

@@ -95,6 +95,42 @@ TEST(TimeAlteredItem, PlaysAReversedClipFromItsEndIntoSilence)
     EXPECT_TRUE(Holds(out, Scaled(gain, backwards), 1e-6f));
 }
 
+TEST(TimeAlteredItem, ReadsABlockAgainThatTheHostCutShortWithAnException)
+{
+    // The source throws once, at its first read past a frame. The stream then goes on as if the failed pull had
+    // never been, forwards and in a reversed clip, with and without the time scaler.
+    for (const bool reversed : {false, true}) {
+        for (const double timeScalerSpeed : {0.0, 1.0}) {
+            const auto play = [&](bool inThrows) {
+                Host host(kExport);
+                bool armed = inThrows;
+                const Signal rising = [&](auto, std::int64_t inFrame) {
+                    if (armed && (reversed ? inFrame < 60000 : inFrame >= 40000)) {
+                        armed = false;
+                        throw std::runtime_error("lost");
+                    }
+                    return inFrame / 200000.0f + 0.25f;
+                };
+                const Generator item = host.TimeAlteredItem(host.Play(1, rising), {},
+                    {.mTimeScalerSpeed = timeScalerSpeed, .mReversed = reversed, .mClipEnd = 100000});
+                std::vector<float> out;
+                while (out.size() < 100 * 512) {
+                    try {
+                        const std::vector<float> block = SamplesOf(Pull(item, 0, 512));
+                        out.insert(out.end(), block.begin(), block.end());
+                    } catch (const std::runtime_error&) {
+                        EXPECT_TRUE(inThrows);
+                    }
+                }
+                EXPECT_FALSE(armed);
+                return out;
+            };
+            EXPECT_EQ(play(true), play(false))
+                << (reversed ? "reversed" : "forwards") << ", time scaler " << timeScalerSpeed;
+        }
+    }
+}
+
 TEST(TimeAlteredItem, StartsEarlyOnceAndThenIgnoresTheTime)
 {
     Host host(kExport);
