@@ -172,10 +172,10 @@ void TimeAlteredAudioClipTrackItemRenderer::ReadStream(TickTime inPosition, Audi
 
 auto TimeAlteredAudioClipTrackItemRenderer::GetPositionAfter(std::int64_t inFrames) -> StreamPosition
 {
+    // The automation moves as it does within a block, so that no fraction of a frame of it is lost between
+    // blocks.
     return {mSourcePosition.AddFrames(inFrames, GetFrameRate()),
-        mParameterPosition
-            + TickTime::FromFrames(1, GetFrameRate())
-                * std::trunc(static_cast<double>(inFrames) / mRateRatio)};
+        mParameterPosition.AddFrames(inFrames, mParameterFrameRate)};
 }
 
 } // namespace Cx

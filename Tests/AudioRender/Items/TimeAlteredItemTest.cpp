@@ -159,6 +159,23 @@ TEST(TimeAlteredItem, RunsItsAutomationAtTheTimeScalersSpeed)
         EXPECT_EQ(evaluations[i], static_cast<std::int64_t>(i) * 50);
 }
 
+TEST(TimeAlteredItem, KeepsItsAutomationInStepWithTheSourceWhereverTheBlocksAreCut)
+{
+    // At 2 over 1.3 an interval of 1000 source frames is 650 frames of automation. A block's source frames
+    // mostly do not divide into whole frames of automation, and the fractions must not be lost between blocks.
+    for (const unsigned block : {512u, 300u, 37u}) {
+        Host host({.mMaxBlock = 512, .mRealtime = false, .mInterval = 1000});
+        const auto gain = Fixed(1);
+        const Generator item = host.TimeAlteredItem(
+            host.Play(), {.mEffects = {host.Fader({gain})}, .mSpeed = 2}, {.mTimeScalerSpeed = 1.3});
+        Pull(item, 0, 70000, {.mBlocks = {block}});
+        const auto evaluations = gain->mClones.at(0)->mEvaluations.Take();
+        ASSERT_GT(evaluations.size(), 100u);
+        for (std::size_t i = 0; i < evaluations.size(); ++i)
+            ASSERT_EQ(evaluations[i], static_cast<std::int64_t>(i) * 650) << "blocks of " << block;
+    }
+}
+
 TEST(TimeAlteredItem, RunsItsAutomationBackwardsInAReversePull)
 {
     // One block of the stream, of as many frames as the resampler takes: from the clip's start, or up to its
