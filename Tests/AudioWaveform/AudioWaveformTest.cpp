@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <set>
 #include <thread>
 
@@ -96,6 +98,39 @@ TEST(Waveform, ClearWaitsForTheRunningGeneratorAndDropsTheRest)
 
     WaitForWaveformWorker(); // on a new queue, which is not paused
     EXPECT_FALSE(IsAborted());
+}
+
+TEST(Waveform, ClearWaitsForAGeneratorWhoseQueueWasClearedAlready)
+{
+    // The queue is gone, by the generator's own hand or by another thread that is still waiting for it, but
+    // the generator goes on for a while. A host that clears now must find it done.
+    for (const bool byItself : {true, false}) {
+        Event running;
+        std::atomic<bool> finished = false;
+        MakeWaveformRequest([&] {
+            if (byItself)
+                Clear();
+            running.Set();
+            while (!IsAborted())
+                std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            finished = true;
+        })->Complete(kResult_Success);
+        running.Wait();
+
+        std::thread other;
+        if (!byItself) {
+            other = std::thread(Clear);
+            while (!IsAborted())
+                std::this_thread::yield();
+        }
+        Clear();
+        EXPECT_TRUE(finished) << (byItself ? "by itself" : "by another thread");
+        if (other.joinable())
+            other.join();
+        while (!finished) // what the generator uses must outlive it
+            std::this_thread::yield();
+    }
 }
 
 TEST(Waveform, PauseHoldsRequestsBackOnlyOnAQueueThatExists)
