@@ -48,16 +48,26 @@ void AudioMixTrackRenderer::RenderPart(const TickTime& inStart, AudioBuffer& out
         return;
 
     ChainPass pass(mChain, GetNumSignalChannels(), mScratch, outBuffer);
-    if (!IsMuted() && mPartInput)
-        mPartInput->GetPart(inStart, pass.GetSignal(), inReverse, GetPart());
-    else if (!IsMuted())
-        mInput->GetAudio(inStart, pass.GetSignal(), inReverse);
+    if (!IsMuted())
+        RenderInput(inStart, pass.GetSignal(), inReverse);
 
     // The clock runs forwards in a reversed block too, and the sends go without their delays.
     const ParameterClock clock{inStart, GetFrameRate()};
     const auto run = [&](unsigned inFrames) { pass.Run(inFrames); };
     RunChain(pass, clock, outBuffer.GetBufferSize(), inReverse, run);
     DelayAndMute(outBuffer);
+}
+
+void AudioMixTrackRenderer::RenderInput(const TickTime& inStart, AudioBuffer& outSignal, bool inReverse)
+{
+    if (const unsigned channels = GetNumSignalChannels(); outSignal.GetNumChannels() > channels) {
+        AudioSubBuffer heard(channels, outSignal);
+        return RenderInput(inStart, heard, inReverse);
+    }
+    if (mPartInput)
+        mPartInput->GetPart(inStart, outSignal, inReverse, GetPart());
+    else
+        mInput->GetAudio(inStart, outSignal, inReverse);
 }
 
 void AudioMixTrackRenderer::AddCachedPart(AudioBuffer& ioBuffer, unsigned inOffset)

@@ -25,6 +25,10 @@ private:
     /// The channels that the processors see.
     unsigned GetNumSignalChannels();
 
+    /// Renders the input into the signal; where that is a wider output, into the channels that the processors
+    /// see, so that nothing of the input passes them by.
+    void RenderInput(const TickTime& inStart, AudioBuffer& outSignal, bool inReverse);
+
     InterfaceRef<IAudioGenerator> mInput;
     IBlockPartInput* mPartInput = nullptr; ///< the input, if it can add a part of a block
     TempBufferSlot mScratch = nullptr;

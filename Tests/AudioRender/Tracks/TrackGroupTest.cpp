@@ -219,6 +219,23 @@ TEST(Inlet, HearsSilenceInTheChannelsThatAnInputLeavesAlone)
     EXPECT_TRUE(Holds(Pull(bus, 0, 8), [](unsigned inChannel, auto) { return inChannel ? 1 : 11; }));
 }
 
+TEST(MixTrack, IsHeardOnlyInItsOwnChannelsOfAWiderBuffer)
+{
+    // A stereo master with a fader and a delay, fed by a track of six channels and pulled into six: its
+    // processors see two channels, and nothing of the other four may pass them by.
+    Host host;
+    const Generator wide = host.ClipTrack(host.Play(6), {.mNumChannels = 6});
+    const TrackOptions master{.mProcessors = {host.Fader({Fixed(0.5f)})}};
+    const Generator masters[] = {host.Bus({wide}, master), host.MixTrack(host.Play(6), master)};
+    const Signal heard = [](unsigned inChannel, auto inFrame) {
+        return inChannel < 2 ? 0.5f * Started()(inChannel, inFrame - 3) : 0.0f;
+    };
+    for (const Generator& top : masters) {
+        const Generator group = host.Group({{wide}, {top, {3}}});
+        EXPECT_TRUE(Holds(Pull(group, 0, 100, {.mNumChannels = 6, .mBlocks = {64}}), heard));
+    }
+}
+
 /// Two copies of a noise that cancel in the master, if the delays make up for the latency of an effect.
 Generator Cancellation(Host& ioHost, unsigned inLatency, bool inBypassed, const Unknown& inKey = {})
 {
