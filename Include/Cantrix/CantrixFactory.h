@@ -262,8 +262,7 @@ CANTRIX_API Result CreateAudioClipTrackRenderer(InterfaceRef<IAudioRenderContext
 
 /// A bus or a master: one input, usually an inlet, with processors and a panner.
 ///
-/// Unlike a clip track's, its sends are never delayed, and within a reversed block its automation still runs
-/// forwards.
+/// Unlike a clip track's, its sends are never delayed.
 CANTRIX_API Result CreateAudioMixTrackRenderer(InterfaceRef<IAudioRenderContext> inContext,
     const FrameRate& inRate, InterfaceRef<IAudioGenerator> inInput, InterfaceRef<Brel::BrelUnknown> inKey,
     Brel::ObjectPtr<Brel::AtomicValue> inMute, const AudioProcessorList& inProcessors,

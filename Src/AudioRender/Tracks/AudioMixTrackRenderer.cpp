@@ -51,10 +51,11 @@ void AudioMixTrackRenderer::RenderPart(const TickTime& inStart, AudioBuffer& out
     if (!IsMuted())
         RenderInput(inStart, pass.GetSignal(), inReverse);
 
-    // The clock runs forwards in a reversed block too, and the sends go without their delays.
-    const ParameterClock clock{inStart, GetFrameRate()};
+    // The sends go without their delays.
+    const unsigned frames = outBuffer.GetBufferSize();
+    const auto clock = ParameterClock::ForBlock(inStart, frames, GetFrameRate(), inReverse, mGrid);
     const auto run = [&](unsigned inFrames) { pass.Run(inFrames); };
-    RunChain(pass, clock, outBuffer.GetBufferSize(), inReverse, run);
+    RunChain(pass, clock, frames, inReverse, run);
     DelayAndMute(outBuffer);
 }
 

@@ -1,5 +1,7 @@
 #include "Support/Host.h"
 
+#include <cmath>
+
 namespace Cx::Testing {
 namespace {
 
@@ -33,7 +35,7 @@ TEST(Automation, StepsOnAGridThatRunsOnAcrossBlocks)
         {kMixTrack, false, {100, 116, 120, 140, 160}, {100, 116, 120, 140, 160}},
         {kItem, false, {100, 116, 132, 148, 160}, {100, 116, 120, 132, 140, 148, 160}},
         {kClipTrack, true, {180, 164, 156, 132, 108}, {180, 164, 156, 132, 108}},
-        {kMixTrack, true, {160, 176, 140, 120, 100}, {160, 176, 140, 120, 100}},
+        {kMixTrack, true, {180, 164, 156, 132, 108}, {180, 164, 156, 132, 108}},
         {kItem, true, {180, 164, 144, 124, 104}, {180, 164, 156, 144, 132, 124, 108, 104}},
     };
     for (const Case& test : cases) {
@@ -52,6 +54,27 @@ TEST(Automation, StepsOnAGridThatRunsOnAcrossBlocks)
         EXPECT_EQ(effect->mBlocks.Take(), runs) << test.mHolder;
         EXPECT_EQ(gain->mEvaluations.Take(), test.mEvaluations) << test.mHolder;
         EXPECT_EQ(balance->mEvaluations.Take(), test.mPannerEvaluations) << test.mHolder;
+    }
+}
+
+TEST(Automation, FollowsTheOrderOfPlayInReverse)
+{
+    // A fader that rises by a thousandth a frame, over a constant signal played backwards in blocks of 64 with
+    // intervals of 16: each frame is heard at the gain of a time no further than an interval from its own.
+    for (const Holder holder : {kClipTrack, kMixTrack, kItem}) {
+        Host host;
+        Keyframes ramp;
+        for (std::int64_t frame = 0; frame <= 1000; ++frame)
+            ramp[frame] = static_cast<float>(frame) / 1000.0f;
+        const Generator generator
+            = Hold(host, holder, host.Play(2, Constant(1)), {.mProcessors = {host.Fader({Automated(ramp)})}});
+        const auto gains = SamplesOf(Pull(generator, 300, 256, {.mReverse = true, .mBlocks = {64}}));
+        int wrong = 0;
+        for (std::size_t i = 0; i < gains.size(); ++i) {
+            const auto frame = static_cast<float>(555 - static_cast<std::int64_t>(i));
+            wrong += std::abs(gains[i] * 1000.0f - frame) > 16.5f;
+        }
+        EXPECT_EQ(wrong, 0) << holder;
     }
 }
 
