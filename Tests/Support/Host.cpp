@@ -169,9 +169,11 @@ Generator Host::TimeAlteredItem(
 {
     const Panner panner = inOptions.mPanner ? inOptions.mPanner : PassThrough(CountOutputs(inSource));
     const bool scales = inAlteration.mTimeScalerSpeed != 0.0;
+    const double automationSpeed
+        = inAlteration.mAutomationSpeed != 0.0 ? inAlteration.mAutomationSpeed : inOptions.mSpeed;
     return Build(CreateTimeAlteredAudioClipTrackItemRenderer, inSource, inOptions.mEffects, panner,
         inOptions.mSpeed, inAlteration.mReversed, scales, inOptions.mTransform, inOptions.mOffset.mTime,
-        kTime_Zero, scales ? inAlteration.mTimeScalerSpeed : inOptions.mSpeed, kTime_Zero,
+        kTime_Zero, scales ? inAlteration.mTimeScalerSpeed : automationSpeed, kTime_Zero,
         Frames(inAlteration.mClipEnd));
 }
 

@@ -70,6 +70,7 @@ struct ItemOptions {
 
 struct TimeAlteration {
     double mTimeScalerSpeed = 0.0; ///< 0 for no time scaler
+    double mAutomationSpeed = 0.0; ///< without the time scaler; 0 for the speed
     bool mReversed = false;
     std::int64_t mClipEnd = 0;
 };

@@ -58,8 +58,11 @@ Result TimeAlteredAudioClipTrackItemRenderer::Init(const InterfaceRef<IAudioRend
     mTiming = inTiming;
     mRateRatio = inTiming.mSpeed / inTiming.mTimeScalerSpeed;
     mParameterFrameRate = FrameRate::FromFramesPerSecond(GetFramesPerSecond(inRate) * mRateRatio);
-    if (inTiming.mPlayReversed)
-        mSourcePosition = mParameterPosition = (inTiming.mClipEnd - inTiming.mParameterTimeBase) * mRateRatio;
+    if (inTiming.mPlayReversed) {
+        // The clip's end is a time of its automation. The source runs the speed ratio faster than that.
+        mParameterPosition = inTiming.mClipEnd - inTiming.mParameterTimeBase;
+        mSourcePosition = mParameterPosition * mRateRatio;
+    }
 
     std::optional<unsigned> frames = inTiming.mUseTimeScaler ? SetUpTimeScaler() : GetMaxBufferSize();
     if (!inTiming.mUseTimeScaler || inTiming.mSpeed != inTiming.mTimeScalerSpeed)

@@ -1,6 +1,9 @@
 #include "Support/ContractRecorder.h"
 #include "Support/Host.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Cx::Testing {
 namespace {
 
@@ -200,6 +203,61 @@ TEST(TimeAlteredItem, RunsItsAutomationBackwardsInAReversePull)
                 expected.push_back(time);
             EXPECT_EQ(gain->mClones.at(0)->mEvaluations.Take(), expected)
                 << (reversedClip ? "reversed clip, " : "clip, ") << (reversePull ? "reverse pull" : "pull");
+        }
+    }
+}
+
+TEST(TimeAlteredItem, PlaysAReversedClipBackOverTheSourceAndTheAutomationOfItsForwardPlay)
+{
+    // A clip that plays for 100000 frames. Its end is a time of its automation, which runs at the time scaler's
+    // speed; its source runs at the clip's speed. Forwards it reads on from source frame 0, reversed back from
+    // where forward play ends, and either way a source frame has the automation that forward play gives it:
+    // its frame over the ratio of the two speeds.
+    struct Case {
+        double mSpeed, mTimeScalerSpeed, mAutomationSpeed;
+    };
+    constexpr std::int64_t kLength = 100'000;
+    for (const Case& test :
+        {Case{0.5, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0, 1}, {2, 2, 0}, {0.8, 0.8, 0}, {2, 1.3, 0}}) {
+        const double automationSpeed = test.mTimeScalerSpeed ? test.mTimeScalerSpeed
+            : test.mAutomationSpeed                          ? test.mAutomationSpeed
+                                                             : test.mSpeed;
+        const double ratio = test.mSpeed / automationSpeed;
+        for (const bool reversed : {false, true}) {
+            Host host(kExport);
+            const auto source = Brel::MakeRef<Source>();
+            const auto gain = Fixed(1);
+            const Generator item = host.TimeAlteredItem(host.Play(source),
+                {.mEffects = {host.Fader({gain})}, .mSpeed = test.mSpeed},
+                {.mTimeScalerSpeed = test.mTimeScalerSpeed,
+                    .mAutomationSpeed = test.mAutomationSpeed,
+                    .mReversed = reversed,
+                    .mClipEnd = std::llround(kLength * automationSpeed)});
+            const auto where = testing::Message()
+                << test.mSpeed << " of which " << test.mTimeScalerSpeed << " scaled, automation at "
+                << automationSpeed << (reversed ? ", reversed" : "");
+            for (int block = 0; block < 40; ++block) {
+                Pull(item, 0, 512);
+                // The resampler may have what it needs from the block before.
+                const auto reads = source->mReads.Take();
+                const auto evaluations = gain->mClones.at(0)->mEvaluations.Take();
+                ASSERT_EQ(reads.empty(), evaluations.empty()) << where << ", block " << block;
+                if (reads.empty())
+                    continue;
+                const std::int64_t first = reads.front().first;
+                const std::int64_t end = reads.back().first + reads.back().second;
+                if (block == 0) {
+                    EXPECT_EQ(reversed ? end : first, reversed ? std::llround(kLength * test.mSpeed) : 0)
+                        << where;
+                }
+
+                const auto [earliest, latest] = std::minmax_element(evaluations.begin(), evaluations.end());
+                if (*earliest < std::floor(first / ratio) - 1 || *latest > std::ceil(end / ratio) + 1) {
+                    ADD_FAILURE() << where << ": block " << block << " reads " << first << " to " << end
+                                  << " and evaluates from " << *earliest << " to " << *latest;
+                    break;
+                }
+            }
         }
     }
 }
