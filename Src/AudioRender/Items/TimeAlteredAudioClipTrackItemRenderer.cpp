@@ -154,9 +154,15 @@ void TimeAlteredAudioClipTrackItemRenderer::RenderNextFrames(AudioBuffer& outBuf
     if (mTiming.mPlayReversed != inReverse)
         pass.GetSignal().Reverse();
 
+    // The automation goes through the block as its source frames are played: a reversed clip's back from the
+    // block's late end, where its stream stands, unless a reverse pull plays the block forwards.
     const TickTime parameterTime = mTiming.mParameterTimeBase + read.mParameter + mStartOffset;
-    RunInIntervals(
-        pass, ParameterClock::ForBlock(parameterTime, frames, mParameterFrameRate, inReverse, mGrid));
+    const ParameterClock clock = !mTiming.mPlayReversed
+        ? ParameterClock::ForBlock(parameterTime, frames, mParameterFrameRate, inReverse, mGrid)
+        : ParameterClock{
+            inReverse ? parameterTime : mTiming.mParameterTimeBase + mParameterPosition + mStartOffset,
+            mParameterFrameRate, !inReverse};
+    RunInIntervals(pass, clock);
 
     mSourcePosition = next.mSource;
     mParameterPosition = next.mParameter;

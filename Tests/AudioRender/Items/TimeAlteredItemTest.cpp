@@ -166,23 +166,32 @@ TEST(TimeAlteredItem, KeepsItsAutomationInStepWithTheSourceWhereverTheBlocksAreC
 {
     // At 2 over 1.3 an interval of 1000 source frames is 650 frames of automation. A block's source frames
     // mostly do not divide into whole frames of automation, and the fractions must not be lost between blocks.
-    for (const unsigned block : {512u, 300u, 37u}) {
-        Host host({.mMaxBlock = 512, .mRealtime = false, .mInterval = 1000});
-        const auto gain = Fixed(1);
-        const Generator item = host.TimeAlteredItem(
-            host.Play(), {.mEffects = {host.Fader({gain})}, .mSpeed = 2}, {.mTimeScalerSpeed = 1.3});
-        Pull(item, 0, 70000, {.mBlocks = {block}});
-        const auto evaluations = gain->mClones.at(0)->mEvaluations.Take();
-        ASSERT_GT(evaluations.size(), 100u);
-        for (std::size_t i = 0; i < evaluations.size(); ++i)
-            ASSERT_EQ(evaluations[i], static_cast<std::int64_t>(i) * 650) << "blocks of " << block;
+    // A reversed clip steps back from its end in the same way, each interval from its first frame played.
+    constexpr std::int64_t kClipEnd = 200'000;
+    for (const bool reversed : {false, true}) {
+        for (const unsigned block : {512u, 300u, 37u}) {
+            Host host({.mMaxBlock = 512, .mRealtime = false, .mInterval = 1000});
+            const auto gain = Fixed(1);
+            const Generator item
+                = host.TimeAlteredItem(host.Play(), {.mEffects = {host.Fader({gain})}, .mSpeed = 2},
+                    {.mTimeScalerSpeed = 1.3, .mReversed = reversed, .mClipEnd = kClipEnd});
+            Pull(item, 0, 70000, {.mBlocks = {block}});
+            const auto evaluations = gain->mClones.at(0)->mEvaluations.Take();
+            ASSERT_GT(evaluations.size(), 100u);
+            for (std::size_t i = 0; i < evaluations.size(); ++i) {
+                const auto step = static_cast<std::int64_t>(i) * 650;
+                ASSERT_EQ(evaluations[i], reversed ? kClipEnd - step : step)
+                    << (reversed ? "reversed, " : "") << "blocks of " << block << ", interval " << i;
+            }
+        }
     }
 }
 
 TEST(TimeAlteredItem, RunsItsAutomationBackwardsInAReversePull)
 {
     // One block of the stream, of as many frames as the resampler takes: from the clip's start, or up to its
-    // end if it plays reversed. A reverse pull evaluates from the block's late end back, an interval a time.
+    // end if it plays reversed. The automation goes through the block as its source frames are played: back
+    // from the block's late end, an interval a time, in a reverse pull or in a reversed clip, but not in both.
     constexpr std::int64_t kClipEnd = 100'000;
     for (const bool reversedClip : {false, true}) {
         for (const bool reversePull : {false, true}) {
@@ -196,8 +205,9 @@ TEST(TimeAlteredItem, RunsItsAutomationBackwardsInAReversePull)
             std::int64_t frames = 0;
             for (const auto& [first, read] : source->mReads.Take())
                 frames += read;
-            const std::int64_t step = reversePull ? -std::int64_t{kExport.mInterval} : kExport.mInterval;
-            std::int64_t time = (reversedClip ? kClipEnd - frames : 0) + (reversePull ? frames : 0);
+            const bool backwards = reversedClip != reversePull;
+            const std::int64_t step = backwards ? -std::int64_t{kExport.mInterval} : kExport.mInterval;
+            std::int64_t time = (reversedClip ? kClipEnd - frames : 0) + (backwards ? frames : 0);
             std::vector<std::int64_t> expected;
             for (std::int64_t done = 0; done < frames; done += kExport.mInterval, time += step)
                 expected.push_back(time);
