@@ -225,6 +225,45 @@ TEST(RealtimeItem, VarispeedPlaysStraightOnAtAnySpeed)
     }
 }
 
+TEST(RealtimeItem, VarispeedPlaysEachLoopPassStraightOnAtAnySpeed)
+{
+    // A clip on a track under a loop, played as a host that loops does: each pull that reaches the loop's end
+    // is cut there. The wrap is a seek, after which the resampler's history settles within a few frames; from
+    // there on each pass steps evenly along the ramp, however fast the clip plays and the host cuts its pulls.
+    const Signal ramp = [](unsigned, std::int64_t inFrame) { return inFrame / 65536.0f; };
+    constexpr std::int64_t kFirst = 100, kLoopStart = 200, kLoopEnd = 1400, kSettle = 4;
+    for (const double speed : {2.0, 20.0, 40.0}) {
+        for (const std::vector<unsigned>& blocks : {std::vector{7u}, {64}, {64, 1, 17}, {1024}}) {
+            Host host({.mMaxBlock = 1024});
+            host.mPrefetcher = {.mRanges = {},
+                .mLoopStart = Frames(kLoopStart),
+                .mLoopEnd = Frames(kLoopEnd),
+                .mLoopActive = true};
+            const Generator track = host.ClipTrack(
+                host.RealtimeItem(host.Play(1, ramp), {.mSpeed = speed}), {.mNumChannels = 1});
+            std::vector<float> pass;
+            std::int64_t time = kFirst;
+            for (std::size_t i = 0, passes = 0; passes < 3; ++i) {
+                const auto frames = static_cast<unsigned>(
+                    std::min<std::int64_t>(blocks[i % blocks.size()], kLoopEnd - time));
+                const std::vector<float> played = SamplesOf(Pull(track, time, frames));
+                pass.insert(pass.end(), played.begin(), played.end());
+                time += frames;
+                if (time < kLoopEnd)
+                    continue;
+                for (std::size_t j = kSettle + 1; j < pass.size(); ++j) {
+                    ASSERT_NEAR(pass[j] - pass[j - 1], speed / 65536.0, 1e-6)
+                        << "speed " << speed << ", blocks of " << blocks[0] << ", pass " << passes
+                        << ", frame " << j;
+                }
+                pass.clear();
+                time = kLoopStart;
+                ++passes;
+            }
+        }
+    }
+}
+
 TEST(RealtimeItem, VarispeedTakesAJumpOfMoreThanSixteenFramesForASeek)
 {
     for (const int jump : {-17, -16, 16, 17}) {
