@@ -58,7 +58,10 @@ void AudioLeafMixin::ReadFromTimeZero(TickTime inStart, unsigned inFramesHeard, 
     outBuffer.Zero();
     if (const std::int64_t silentFrames = -inStart.ToFrame64(GetFrameRate()); silentFrames < inFramesHeard) {
         AudioSubBuffer rest(outBuffer.GetNumChannels(), outBuffer, static_cast<unsigned>(silentFrames));
-        ReadSource(kTime_Zero, rest);
+
+        // Time zero when times fall on frames. Between frames, the rest may start up to half a frame after zero,
+        // and keeps that fraction, so that the source is read at the same times wherever the blocks were cut.
+        ReadSource(std::max(inStart.AddFrames(silentFrames, GetFrameRate()), kTime_Zero), rest);
     }
 }
 

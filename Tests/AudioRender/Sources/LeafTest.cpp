@@ -37,6 +37,30 @@ TYPED_TEST(Leaf, PlaysFromTimeZeroInBothDirections)
     }
 }
 
+TYPED_TEST(Leaf, BetweenFramesBeforeTimeZeroSoundsTheSameWhereverTheBlocksAreCut)
+{
+    // Frame f is heard at f - 10.5 frames: silence before zero, and then the media at that time, which rounds
+    // halves away from zero, as it does for a block that starts there.
+    const Signal heard = [](unsigned inChannel, std::int64_t inFrame) {
+        return inFrame < 11 ? 0.0f : Position(inChannel, inFrame - 10);
+    };
+    const TickTime start = Frames(-11) + Frames(1) * 0.5;
+    for (const int channel : {kAllChannels, 1}) {
+        const Generator leaf = this->mHost.Play(this->mMedia, channel);
+        const Signal expected = channel == kAllChannels
+            ? heard
+            : [&](unsigned inChannel, std::int64_t inFrame) { return inChannel ? 0 : heard(1, inFrame); };
+        for (const unsigned block : {64u, 11u, 7u}) {
+            for (const bool reverse : {false, true}) {
+                const AudioBuffer out
+                    = Pull(leaf, start, 64, {.mNumChannels = 2, .mReverse = reverse, .mBlocks = {block}});
+                EXPECT_TRUE(Holds(out, reverse ? BackFrom(64, expected) : expected))
+                    << channel << ", " << block << ", " << reverse;
+            }
+        }
+    }
+}
+
 TYPED_TEST(Leaf, ReadsOnlyWhatLiesAfterTimeZero)
 {
     for (const int channel : {kAllChannels, 0}) {
