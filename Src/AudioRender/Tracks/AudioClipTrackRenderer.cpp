@@ -60,6 +60,7 @@ Result AudioClipTrackRenderer::Init(const InterfaceRef<IAudioRenderContext>& inC
     InitCache(mNumChannels);
     mScratch = ReserveTempBuffer(mNumChannels, GetMaxBufferSize(), kAudioClipTrackRendererBufferName);
     mItemView = ReserveTempSubBuffer(mNumChannels);
+    mStretches.reserve(GetMaxBufferSize());
     return Complete(result, inInputs.mKey, mNumChannels);
 }
 
@@ -74,6 +75,7 @@ void AudioClipTrackRenderer::CopyFrom(const AudioClipTrackRenderer& inOther)
     mNumChannels = inOther.mNumChannels;
     mScratch = inOther.mScratch;
     mItemView = inOther.mItemView;
+    mStretches.reserve(GetMaxBufferSize());
 }
 
 bool AudioClipTrackRenderer::HasNoClips() const
@@ -217,25 +219,43 @@ bool AudioClipTrackRenderer::HearItems(TickTime inStart, AudioBuffer& ioSignal, 
 
     const StackAudioSubBufferLease lease(*mItemView);
     AudioSubBuffer& view = lease.GetBuffer();
-    // In reverse too the items are met in the order of time. Each stretch is turned to lie forwards, and then
-    // the whole block is turned.
-    for (unsigned done = 0; done < frames;) {
-        const TickTime time = inStart.AddFrames(done, rate);
-        if (done > 0)
-            stretch = mItems.Seek(time, frames - done, rate);
-        if (!stretch)
-            return false;
-        if (const auto* item = stretch->mItem; item && !IsMuted()) {
-            view.Assign(ioSignal, done);
-            view.SetUseSize(stretch->mFrames);
-            item->mGenerator->GetAudio(time - item->GetOrigin(), view, inReverse);
+    const auto hear = [&](const TrackItemList::Stretch& inStretch, unsigned inFirst) {
+        if (const auto* item = inStretch.mItem; item && !IsMuted()) {
+            view.Assign(ioSignal, inFirst);
+            view.SetUseSize(inStretch.mFrames);
+            item->mGenerator->GetAudio(inStart.AddFrames(inFirst, rate) - item->GetOrigin(), view, inReverse);
             if (inReverse)
                 view.Reverse();
         }
-        done += stretch->mFrames;
+    };
+    if (!inReverse) {
+        for (unsigned done = 0; done < frames; done += stretch->mFrames) {
+            if (done > 0)
+                stretch = mItems.Seek(inStart.AddFrames(done, rate), frames - done, rate);
+            if (!stretch)
+                return false;
+            hear(*stretch, done);
+        }
+        return true;
     }
-    if (inReverse)
-        ioSignal.Reverse();
+
+    // In reverse the items are met in the order of time but heard in the order of play, latest first: a clip
+    // that plays on from one item into the next, as the side of a fade does, so hears its frames one after
+    // another. Each stretch is turned to lie forwards, and then the whole block is turned.
+    mStretches.clear();
+    for (unsigned done = 0; done < frames; done += stretch->mFrames) {
+        if (done > 0)
+            stretch = mItems.Seek(inStart.AddFrames(done, rate), frames - done, rate);
+        if (!stretch)
+            return false;
+        mStretches.push_back(*stretch);
+    }
+    unsigned end = frames;
+    for (auto later = mStretches.rbegin(); later != mStretches.rend(); ++later) {
+        end -= later->mFrames;
+        hear(*later, end);
+    }
+    ioSignal.Reverse();
     return true;
 }
 

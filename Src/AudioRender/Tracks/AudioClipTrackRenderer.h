@@ -63,7 +63,8 @@ private:
     unsigned mNumChannels = 0; ///< that the items and the processors see
     TempBufferSlot mScratch = nullptr;
     TempSubBufferSlot mItemView = nullptr;
-    std::uint64_t mPulls = 0; ///< that have run items ahead
+    std::vector<TrackItemList::Stretch> mStretches; ///< of a reversed pull; room for one a frame
+    std::uint64_t mPulls = 0;                       ///< that have run items ahead
 };
 
 } // namespace Cx

@@ -96,8 +96,6 @@ TEST(Transition, PrimesEachSideWhereItIsFirstHeardAndReadsEachAtItsOffsetBothWay
 {
     // As a host lays out a crossfade: the incoming clip stands after the fade, with its origin where the fade
     // starts to play it. Both clips make up for the latency of an effect.
-    // In reverse the track renders the parts of a block in the order of time, so each clip would hear the
-    // block that spans an edge of the fade out of order: the edges lie on the grid of every block size here.
     constexpr std::int64_t kFadeStart = 1000, kFadeEnd = 2344, kEnd = 3240;
     for (const std::int64_t startFrame : {500, 1600, 2500}) {
         for (const std::int64_t inPoint : {0, 500}) {
@@ -141,6 +139,75 @@ TEST(Transition, PrimesEachSideWhereItIsFirstHeardAndReadsEachAtItsOffsetBothWay
                     EXPECT_TRUE(
                         Holds(Pull(track, startFrame, frames, backwards), BackFrom(kEnd, faded), 1e-5f));
                 }
+            }
+        }
+    }
+}
+
+TEST(Transition, EachSideHearsItsFramesInTheOrderOfPlayWhereverTheHostCutsItsBlocks)
+{
+    // Each clip's effect is a delay made up for by the clip's offset, then a low-pass, `y += k * (x - y)`, whose
+    // history reaches back to the first frame that it was fed: a frame fed out of order is heard from then on.
+    // The clips are laid out as a host lays out a crossfade, and each is first heard where play meets it.
+    constexpr std::int64_t kFadeStart = 1000, kFadeEnd = 2344, kEnd = 3250, kIncomingOrigin = 900;
+    constexpr float kLowPass = 0.25f;
+    const auto model = [&](std::int64_t inFirst, std::int64_t inEnd, bool inReverse) {
+        struct Side {
+            std::int64_t mOrigin, mHeardStart, mHeardEnd;
+            Signal mSignal;
+            float mOutputs[2] = {0, 0};
+        } sides[] = {{0, -1'000'000, kFadeEnd, Started(Noise(1))},
+            {kIncomingOrigin, kFadeStart, kEnd + 1000, Started(Noise(2))}};
+        std::vector<std::array<float, 2>> heard;
+        for (std::int64_t i = 0; i < inEnd - inFirst; ++i) {
+            const std::int64_t time = inReverse ? inEnd - 1 - i : inFirst + i;
+            const float progress = static_cast<float>(time - kFadeStart) / (kFadeEnd - kFadeStart);
+            heard.emplace_back();
+            for (unsigned channel = 0; channel < 2; ++channel) {
+                for (Side& side : sides) {
+                    if (time >= side.mHeardStart && time < side.mHeardEnd) {
+                        float& output = side.mOutputs[channel];
+                        output += kLowPass * (side.mSignal(channel, time - side.mOrigin) - output);
+                    }
+                }
+                const float out = sides[0].mOutputs[channel], in = sides[1].mOutputs[channel];
+                heard.back()[channel] = time < kFadeStart ? out
+                    : time >= kFadeEnd                    ? in
+                                                          : (1 - progress) * out + progress * in;
+            }
+        }
+        return [heard](unsigned inChannel, std::int64_t inFrame) { return heard[inFrame][inChannel]; };
+    };
+
+    // Blocks that straddle the fade's edges, and cuts right at its first and last frames.
+    const std::vector<std::vector<unsigned>> cuts{{1}, {7}, {64}, {512}, {500, 1, 1342, 1, 896}};
+    const std::vector<std::vector<unsigned>> reverseCuts{{1}, {7}, {64}, {512}, {906, 1, 1342, 1, 800}};
+    for (const bool reverse : {false, true}) {
+        for (const int latency : {30, 512}) {
+            for (const auto& blocks : reverse ? reverseCuts : cuts) {
+                SCOPED_TRACE(testing::Message() << "latency " << latency << ", blocks of " << blocks.front()
+                                                << (reverse ? ", in reverse" : ""));
+                const std::int64_t first = reverse ? 200 : 500;
+                Host host({.mMaxBlock = 2048, .mStartFrame = first});
+                const auto clip = [&](Signal inSignal) {
+                    return host.RealtimeItem(host.Play(2, std::move(inSignal)),
+                        {.mEffects = {host.Filter(Brel::MakeRef<Effect>(1.0f, latency, kLowPass))},
+                            .mOffset = latency});
+                };
+                const Generator outgoing = clip(Noise(1));
+                const Generator incoming = clip(Noise(2));
+                const Generator fade = host.Build(CantrixFactory::CreateAudioTransitionRenderer,
+                    Brel::MakeRef<LinearFade>(), outgoing, incoming, kTime_Zero, Frames(kIncomingOrigin),
+                    Frames(kFadeStart), Frames(kFadeEnd - kFadeStart));
+                const Generator track = host.ClipTrack(
+                    {Place(outgoing, 0, kFadeStart, 0), Place(fade, kFadeStart, kFadeEnd, kFadeStart),
+                        Place(incoming, kFadeEnd, kEnd + 1000, kIncomingOrigin)});
+                // Forwards `Preroll` primes the start; in reverse the first pull leads in.
+                if (!reverse)
+                    track->Preroll();
+                const auto frames = static_cast<unsigned>(kEnd - first);
+                EXPECT_TRUE(Holds(Pull(track, first, frames, {.mReverse = reverse, .mBlocks = blocks}),
+                    model(first, kEnd, reverse), 1e-4f));
             }
         }
     }
