@@ -89,14 +89,21 @@ void RunAheadPlan::FindNear(const TrackItemList& inItems)
 
 void RunAheadPlan::Run(const TrackItemList& inItems, IPrimingItem::RunAheadPart inPart) const
 {
-    for (const TrackItemList::Item& item : mNear)
-        Run(item, inPart);
+    // In reverse too the items run in the order of play, latest first: a clip that a fade plays next to its own
+    // place, and that both offer frames, is so fed them one after another.
+    const auto inOrderOfPlay = [&](std::span<const TrackItemList::Item> inSpan, const auto& inRun) {
+        if (mReverse)
+            std::ranges::for_each(inSpan.rbegin(), inSpan.rend(), inRun);
+        else
+            std::ranges::for_each(inSpan, inRun);
+    };
+    inOrderOfPlay(mNear, [&](const TrackItemList::Item& inItem) { Run(inItem, inPart); });
     if (mMovedTo.mStart >= mMovedTo.mEnd)
         return;
-    for (const TrackItemList::Item& item : inItems.GetItemsIn(mMovedTo.mStart, mMovedTo.mEnd)) {
-        if ((mNear.empty() || &item < &mNear.front() || &item > &mNear.back()) && MovesReadsOnto(item))
-            Run(item, inPart);
-    }
+    inOrderOfPlay(inItems.GetItemsIn(mMovedTo.mStart, mMovedTo.mEnd), [&](const TrackItemList::Item& inItem) {
+        if ((mNear.empty() || &inItem < &mNear.front() || &inItem > &mNear.back()) && MovesReadsOnto(inItem))
+            Run(inItem, inPart);
+    });
 }
 
 /// Whether the loop has moved the reads of a frame of the pass, up to the pull's last in the order of play, onto

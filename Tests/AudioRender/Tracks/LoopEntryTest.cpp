@@ -476,6 +476,45 @@ TEST(LoopEntry, APrimedClipIsFedTheReadsOfEachPassOnceAndNoBlockFeedsMoreThanItH
     }
 }
 
+TEST(LoopEntry, AClipThatAFadeAlsoPlaysIsFedInTheOrderOfPlayInEitherDirection)
+{
+    // The fade is shorter than the offsets of its sides, so the frames before it in the order of play are offered
+    // to each side both by the fade and by the side's own item, in one pull. The effects have a history beyond a
+    // delay, so a side that is fed them out of order, and led in again, is heard.
+    const Edit fade{{{-2000, 0, 0, 1500}, {0, 12000, 3500, 1200}}, 4000, 5000};
+    struct Row {
+        const char* mWhat;
+        Play mPlay;
+        std::size_t mFirstLeg;          ///< whose frames fed are counted
+        std::vector<std::int64_t> mFed; ///< by each clip's effect in each leg from there on
+    };
+    const Play looped{Looping(kLoop, 4)}, straightBack{{{8999, 7000, false}}, true, kLoop, false};
+    const std::vector<Row> rows{
+        {"looped", looped, 2, {3500, 4000}},
+        {"looped, in reverse", Mirrored(looped), 2, {3500, 4000}},
+        {"straight, in reverse", straightBack, 0, {1500 + 3000, 1200 + 5000}},
+    };
+    constexpr float kTolerance = 1e-4f; // the fade steps its gains by a sum, which drifts with the cuts
+    for (const Row& test : rows) {
+        const Played reference = Session(fade, test.mPlay, {0.25f}).Render({1});
+        for (const unsigned block : kBlocks) {
+            SCOPED_TRACE(testing::Message() << test.mWhat << ", block " << block);
+            const Played played = Session(fade, test.mPlay, {0.25f}).Render({block});
+            EXPECT_EQ(played.mGreedyBlocks, 0);
+            for (std::size_t leg = test.mFirstLeg; leg < played.mFed.size(); ++leg)
+                EXPECT_EQ(played.mFed[leg], test.mFed) << "leg " << leg;
+            int differing = 0;
+            for (std::size_t i = 0; i < played.mFrames.size(); ++i) {
+                for (unsigned channel = 0; channel < 2; ++channel)
+                    differing += std::abs(played.mFrames[i].mSamples[channel]
+                                     - reference.mFrames[i].mSamples[channel])
+                        > kTolerance;
+            }
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
 TEST(LoopEntry, AFractionOfAFrameInAnOffsetSoundsAsTheFrameThatItRoundsTo)
 {
     // A read rounds to the nearest frame, halves away from zero; the effects here have history beyond a delay, so
