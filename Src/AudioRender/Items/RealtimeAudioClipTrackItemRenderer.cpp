@@ -47,7 +47,9 @@ void RealtimeAudioClipTrackItemRenderer::CopyFrom(const RealtimeAudioClipTrackIt
     mSpeed = inOther.mSpeed;
     mOffset = inOther.mOffset;
     mPrerolled = inOther.mPrerolled;
-    mLastPull = inOther.mLastPull;
+    // The clone's effects are new, and have been fed nothing: its first pull leads in, even where the other's
+    // pulls or its `Preroll` left off.
+    mLastPull = LastPull(mOffset, GetFrameRate());
     mAlsoHeard = inOther.mAlsoHeard;
     mSourcePosition = inOther.mSourcePosition;
     SetUpBuffers();

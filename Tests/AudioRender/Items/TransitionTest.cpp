@@ -128,9 +128,12 @@ TEST(Transition, PrimesEachSideWhereItIsFirstHeardAndReadsEachAtItsOffsetBothWay
                         return (1 - progress) * out + progress * in;
                     };
                     track->Preroll();
+                    // A clone's effects are new: they are led in where the original's `Preroll` left off.
+                    const Generator clone = track->Clone();
                     const auto frames = static_cast<unsigned>(kEnd - startFrame);
-                    EXPECT_TRUE(Holds(Pull(track, startFrame, frames, {.mBlocks = {block}}),
-                        From(startFrame, faded), 1e-5f));
+                    for (const Generator& generator : {track, clone})
+                        EXPECT_TRUE(Holds(Pull(generator, startFrame, frames, {.mBlocks = {block}}),
+                            From(startFrame, faded), 1e-5f));
 
                     // In reverse the host plays a lead-in first. The fade runs the outgoing clip ahead of its
                     // end, where the clip is met.
