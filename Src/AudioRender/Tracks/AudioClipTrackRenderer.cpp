@@ -60,7 +60,7 @@ Result AudioClipTrackRenderer::Init(const InterfaceRef<IAudioRenderContext>& inC
     InitCache(mNumChannels);
     mScratch = ReserveTempBuffer(mNumChannels, GetMaxBufferSize(), kAudioClipTrackRendererBufferName);
     mItemView = ReserveTempSubBuffer(mNumChannels);
-    mStretches.reserve(GetMaxBufferSize());
+    ReserveStretches();
     return Complete(result, inInputs.mKey, mNumChannels);
 }
 
@@ -75,7 +75,13 @@ void AudioClipTrackRenderer::CopyFrom(const AudioClipTrackRenderer& inOther)
     mNumChannels = inOther.mNumChannels;
     mScratch = inOther.mScratch;
     mItemView = inOther.mItemView;
-    mStretches.reserve(GetMaxBufferSize());
+    ReserveStretches();
+}
+
+/// Room for the stretches of a reversed pull: one for each item and each gap between, and at most one a frame.
+void AudioClipTrackRenderer::ReserveStretches()
+{
+    mStretches.reserve(std::min<std::size_t>(GetMaxBufferSize(), 2 * mItems.GetItems().size() + 1));
 }
 
 bool AudioClipTrackRenderer::HasNoClips() const

@@ -32,6 +32,7 @@ public:
 
 private:
     void RenderPart(const TickTime& inStart, AudioBuffer& outBuffer, bool inReverse) override;
+    void ReserveStretches();
     bool HasNoClips() const;
 
     /// False if the block reaches past the last item.
@@ -63,7 +64,7 @@ private:
     unsigned mNumChannels = 0; ///< that the items and the processors see
     TempBufferSlot mScratch = nullptr;
     TempSubBufferSlot mItemView = nullptr;
-    std::vector<TrackItemList::Stretch> mStretches; ///< of a reversed pull; room for one a frame
+    std::vector<TrackItemList::Stretch> mStretches; ///< of a reversed pull
     std::uint64_t mPulls = 0;                       ///< that have run items ahead
 };
 
