@@ -285,11 +285,15 @@ void RealtimeAudioClipTrackItemRenderer::Feed(
             RenderDiscarded(next, static_cast<unsigned>((end - next).ToFrame64(rate)), inReverse, inPull);
         return;
     }
-    // Up to where it is heard every frame is fed; after it, none until one reads there again.
+    // Up to where it is heard every frame is fed; after it, none until one reads there again. Frames that read
+    // nowhere it is heard are passed over, and the stretch after them goes on from them: a lead-in there would
+    // feed again what was heard before them.
     if (ContinuesTheLastPull(first, inReverse)) {
-        if (mLastPull.EndsWhereHeard())
-            return FeedFromFirstRead(inStart, inFrames, inReverse, inPull);
-        return RenderDiscarded(inStart, inFrames, inReverse, inPull);
+        if (!mLastPull.EndsWhereHeard())
+            return RenderDiscarded(inStart, inFrames, inReverse, inPull);
+        if (!FeedFromFirstRead(inStart, inFrames, inReverse, inPull))
+            RememberFed(inStart, inFrames, inReverse, LastPull::kHeard);
+        return;
     }
     const unsigned reach = CountReachFrames();
     FeedFromFirstRead(inReverse ? inStart : inStart.AddFrames(-std::int64_t{reach}, rate), reach + inFrames,
@@ -297,13 +301,15 @@ void RealtimeAudioClipTrackItemRenderer::Feed(
 }
 
 /// Feeds the frames of a stretch from the first whose read lands where the item is heard, in the order of play.
-void RealtimeAudioClipTrackItemRenderer::FeedFromFirstRead(
+/// False if none does.
+bool RealtimeAudioClipTrackItemRenderer::FeedFromFirstRead(
     TickTime inStart, unsigned inFrames, bool inReverse, std::uint64_t inPull)
 {
     const TickTime origin = GetOrigin();
     const FrameSpan fed = FindFramesToFeed(
         GetWrap(inReverse), inStart + origin, inFrames, inReverse, GetFrameRate(), GetHeard() + origin);
     RenderDiscarded(inStart.AddFrames(fed.mFirst, GetFrameRate()), fed.GetCount(), inReverse, inPull);
+    return !fed.IsEmpty();
 }
 
 /// Renders a stretch in pieces of at most a block, in the order of play, and drops what they give.

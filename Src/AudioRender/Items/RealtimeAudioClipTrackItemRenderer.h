@@ -41,7 +41,7 @@ private:
     bool ContinuesTheLastPull(TickTime inFirst, bool inReverse);
     void LeadInUnlessItContinues(TickTime inFirst, bool inReverse);
     void Feed(TickTime inStart, unsigned inFrames, bool inReverse, std::uint64_t inPull);
-    void FeedFromFirstRead(TickTime inStart, unsigned inFrames, bool inReverse, std::uint64_t inPull);
+    bool FeedFromFirstRead(TickTime inStart, unsigned inFrames, bool inReverse, std::uint64_t inPull);
     void RenderDiscarded(TickTime inStart, unsigned inFrames, bool inReverse, std::uint64_t inPull);
     void RememberFed(TickTime inStart, unsigned inFrames, bool inReverse, std::uint64_t inPull);
     void Play(TickTime inStart, AudioBuffer& outBuffer, bool inReverse);

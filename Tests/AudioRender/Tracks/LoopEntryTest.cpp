@@ -515,6 +515,81 @@ TEST(LoopEntry, AClipThatAFadeAlsoPlaysIsFedInTheOrderOfPlayInEitherDirection)
     }
 }
 
+/// What the one clip of an edit gives at each frame of a play that starts without `Preroll`, by the rule of
+/// priming: the first frame leads in over the offset before it, and from then on, in the order of play, the
+/// clip's effect is fed each frame from the first whose read lands where the clip is heard up to where it is
+/// heard, and no other. A frame reads at the offset after it in the order of play, moved by whole passes into the
+/// pass: ahead, for frames before the loop end; behind, for frames from the loop start on.
+std::vector<float> FeedInOrder(const Clip& inClip, const Play& inPlay, float inLowPass)
+{
+    const std::int64_t shift = inPlay.mReverse ? -inClip.mLatency : inClip.mLatency;
+    const std::int64_t passStart = inPlay.mLoop.mStart, pass = inPlay.mLoop.GetPass();
+    const auto readOf = [&](std::int64_t inFrame, bool inLooping) {
+        const std::int64_t read = inFrame + shift;
+        if (inLooping && shift > 0 && inFrame < inPlay.mLoop.mEnd && read >= passStart + pass)
+            return read - (read - passStart) / pass * pass;
+        if (inLooping && shift < 0 && inFrame >= passStart && read < passStart)
+            return read + (passStart - read + pass - 1) / pass * pass;
+        return read;
+    };
+    const auto isHeard = [&](std::int64_t inTime) { return inTime >= inClip.mStart && inTime < inClip.mEnd; };
+    Effect effect(1.0f, inClip.mLatency, inLowPass);
+    effect.PrepareToProcess(1, kRate, 2);
+    AudioBuffer frame = MakeBuffer(2, 1);
+    const auto feed = [&](std::int64_t inRead) {
+        Fill(frame, Started(Noise(1)), inRead - inClip.mOrigin);
+        effect.ProcessAudioData(frame);
+        return frame[0][0];
+    };
+
+    std::vector<float> heard;
+    const std::int64_t step = inPlay.mReverse ? -1 : 1;
+    bool running = false; ///< fed since a read landed, and not yet heard
+    const Leg& start = inPlay.mLegs.front();
+    for (std::int64_t i = inClip.mLatency; i > 0; --i) {
+        const std::int64_t read = readOf(start.mFirst - step * i, start.mLooping);
+        if ((running = running || isHeard(read)))
+            feed(read);
+    }
+    for (const Leg& leg : inPlay.mLegs) {
+        for (std::int64_t i = 0; i < leg.mFrames; ++i) {
+            const std::int64_t time = leg.mFirst + step * i;
+            const std::int64_t read = readOf(time, leg.mLooping);
+            const bool fed = isHeard(time) || running || isHeard(read);
+            const float sample = fed ? feed(read) : 0.0f;
+            heard.push_back(isHeard(time) ? sample : 0.0f);
+            running = fed && !isHeard(time);
+        }
+    }
+    return heard;
+}
+
+TEST(LoopEntry, AnOffsetOfAPassOrMoreFeedsEachReadOnceInTheOrderOfPlay)
+{
+    // Every frame of such a loop reads elsewhere than it plays, so every pull offers the clip frames. The frames
+    // after its place that read nowhere it is heard lead nowhere; the pull after them goes on from them, and
+    // does not lead in again over what was heard. The effect has a history beyond a delay, which a frame fed
+    // twice changes.
+    constexpr float kLowPass = 0.25f;
+    const Clip clips[] = {{1000, 4000, 700, 5000}, {-2000, 3050, 0, 120}};
+    const Loop loops[] = {kLoop, {3000, 3100}};
+    for (std::size_t row = 0; row < std::size(clips); ++row) {
+        const Play play{Looping(loops[row], 3, 60), false, loops[row], false};
+        for (const Play& way : BothWays(play)) {
+            const std::vector<float> expected = FeedInOrder(clips[row], way, kLowPass);
+            for (const unsigned block : kBlocks) {
+                SCOPED_TRACE(testing::Message()
+                    << "clip " << row << ", block " << block << (way.mReverse ? ", in reverse" : ""));
+                const Played played = Session({{clips[row]}}, way, {kLowPass}).Render({block});
+                int wrong = 0;
+                for (std::size_t i = 0; i < expected.size(); ++i)
+                    wrong += !(std::abs(played.mFrames[i].mSamples[0] - expected[i]) <= 1e-6f);
+                EXPECT_EQ(wrong, 0);
+            }
+        }
+    }
+}
+
 TEST(LoopEntry, AFractionOfAFrameInAnOffsetSoundsAsTheFrameThatItRoundsTo)
 {
     // A read rounds to the nearest frame, halves away from zero; the effects here have history beyond a delay, so
