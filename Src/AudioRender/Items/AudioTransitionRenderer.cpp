@@ -4,6 +4,7 @@
 #include "SampleBuffers/SampleLoops.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Cx {
 
@@ -56,6 +57,7 @@ void AudioTransitionRenderer::CopyFrom(const AudioTransitionRenderer& inOther)
     mOutgoing = {inOther.mOutgoing.mGenerator->Clone(), inOther.mOutgoing.mShift};
     mIncoming = {inOther.mIncoming.mGenerator->Clone(), inOther.mIncoming.mShift};
     mDuration = inOther.mDuration;
+    mToldHeard = inOther.mToldHeard;
     // The clone mixes as many channels as the original, as a track's clone does. A side that reads the one
     // silent renderer tells the layout that was last asked of that, which may have changed since.
     mNumChannels = inOther.mNumChannels;
@@ -119,14 +121,18 @@ TickTime AudioTransitionRenderer::GetReach()
 
 void AudioTransitionRenderer::Placed()
 {
-    HearAlsoOver({GetStart() - GetOrigin(), GetEnd() - GetOrigin()}, GetOrigin());
+    // Placed anew, the fade no longer plays its sides where it did.
+    const PrefetchRange heard{GetStart() - GetOrigin(), GetEnd() - GetOrigin()};
+    HearAlsoOver(heard, GetOrigin(), std::exchange(mToldHeard, heard));
 }
 
-void AudioTransitionRenderer::HearAlsoOver(const PrefetchRange& inHeard, TickTime inOrigin)
+void AudioTransitionRenderer::HearAlsoOver(
+    const PrefetchRange& inHeard, TickTime inOrigin, const PrefetchRange& inNoLonger)
 {
     for (const Side* side : {&mOutgoing, &mIncoming}) {
         if (auto* generator = Brel::Find<IPrimingItem>(side->mGenerator))
-            generator->HearAlsoOver(inHeard + side->mShift, inOrigin - side->mShift);
+            generator->HearAlsoOver(
+                inHeard + side->mShift, inOrigin - side->mShift, inNoLonger + side->mShift);
     }
 }
 

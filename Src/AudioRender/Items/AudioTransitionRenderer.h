@@ -40,7 +40,8 @@ public:
     TickTime GetReach() override;
     void RunAhead(const OfferedPull& inPull, unsigned inFirst, unsigned inEnd, RunAheadPart inPart) override;
     /// A fade that another plays passes on to its sides where they are heard, and where they lie on the track.
-    void HearAlsoOver(const PrefetchRange& inHeard, TickTime inOrigin) override;
+    void HearAlsoOver(
+        const PrefetchRange& inHeard, TickTime inOrigin, const PrefetchRange& inNoLonger) override;
 
 private:
     void Placed() override;
@@ -59,6 +60,7 @@ private:
     Side mOutgoing;
     Side mIncoming;
     TickTime mDuration;
+    PrefetchRange mToldHeard; ///< where it last told its sides that it plays them, in its own time
     unsigned mNumChannels = 0;
     unsigned mNumIncomingChannels = 0;
     TempBufferSlot mOutgoingBuffer = nullptr;

@@ -34,10 +34,13 @@ public:
     virtual void RunAhead(const OfferedPull& inPull, unsigned inFirst, unsigned inEnd, RunAheadPart inPart)
         = 0;
 
-    /// Tells the item that a fade plays it too, over `inHeard` in its own time, so that it runs ahead around that;
-    /// or, with nothing in `inHeard`, that another item reads it. The fade or the item plays the item's time t at
-    /// the track's time t + `inOrigin`.
-    virtual void HearAlsoOver(const PrefetchRange& inHeard, TickTime inOrigin) = 0;
+    /// Tells the item that a fade plays it too, over `inHeard` in its own time, so that it runs ahead around that,
+    /// and no longer over `inNoLonger`, which the fade told before the host placed it anew; or, with nothing in
+    /// `inHeard`, that another item reads it. The fade or the item plays the item's time t at the track's time
+    /// t + `inOrigin`.
+    virtual void HearAlsoOver(
+        const PrefetchRange& inHeard, TickTime inOrigin, const PrefetchRange& inNoLonger)
+        = 0;
 };
 
 } // namespace Cx

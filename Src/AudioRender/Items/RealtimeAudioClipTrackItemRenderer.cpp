@@ -189,10 +189,14 @@ void RealtimeAudioClipTrackItemRenderer::RunAhead(
         Feed(inPull.mStart.AddFrames(first, rate), end - first, inPull.mReverse, inPull.mNumber);
 }
 
-void RealtimeAudioClipTrackItemRenderer::HearAlsoOver(const PrefetchRange& inHeard, TickTime inOrigin)
+void RealtimeAudioClipTrackItemRenderer::HearAlsoOver(
+    const PrefetchRange& inHeard, TickTime inOrigin, const PrefetchRange& inNoLonger)
 {
+    // A fade placed anew takes back what it told; a clip that fades in and out is told by both fades.
+    if (const auto told = std::ranges::find(mAlsoHeard, inNoLonger); told != mAlsoHeard.end())
+        mAlsoHeard.erase(told);
     if (inHeard.mStart < inHeard.mEnd)
-        mAlsoHeard = mAlsoHeard ? Join(*mAlsoHeard, inHeard) : inHeard;
+        mAlsoHeard.push_back(inHeard);
     // An item that only a fade or another item plays lies on the track where that plays it: its offset wraps at
     // the loop points there.
     if (GetStart() == GetEnd())
@@ -210,16 +214,19 @@ void RealtimeAudioClipTrackItemRenderer::UpdateWhereItLies()
 {
     mPrimes = FindWhetherItPrimes();
     if (auto* source = Brel::Find<IPrimingItem>(mSource); source && !mResampler)
-        source->HearAlsoOver({}, GetOrigin() - mOffset);
+        source->HearAlsoOver({}, GetOrigin() - mOffset, {});
 }
 
 /// Where the item is heard, in its own time: at its place, and wherever fades play it, next to that.
 PrefetchRange RealtimeAudioClipTrackItemRenderer::GetHeard()
 {
-    const PrefetchRange place{GetStart() - GetOrigin(), GetEnd() - GetOrigin()};
-    if (!mAlsoHeard)
-        return place;
-    return place.mStart < place.mEnd ? Join(place, *mAlsoHeard) : *mAlsoHeard;
+    PrefetchRange heard{GetStart() - GetOrigin(), GetEnd() - GetOrigin()};
+    bool isHeard = heard.mStart < heard.mEnd;
+    for (const PrefetchRange& fade : mAlsoHeard) {
+        heard = isHeard ? Join(heard, fade) : fade;
+        isHeard = true;
+    }
+    return heard;
 }
 
 /// Only a plain clip of the top sequence that a track or a fade plays primes. A source with a history of its own,
@@ -229,7 +236,7 @@ PrefetchRange RealtimeAudioClipTrackItemRenderer::GetHeard()
 bool RealtimeAudioClipTrackItemRenderer::FindWhetherItPrimes()
 {
     if (GetIteration() != 0 || mResampler || GetMaxBufferSize() == 0 || mOffset.ToFrame64(GetFrameRate()) == 0
-        || (GetStart() == GetEnd() && !mAlsoHeard) || mSource->IsStateful())
+        || (GetStart() == GetEnd() && mAlsoHeard.empty()) || mSource->IsStateful())
         return false;
     const auto* source = Brel::Find<AudioGeneratorMixin>(mSource);
     return !source || source->GetIteration() == GetIteration();

@@ -6,6 +6,8 @@
 #include "AudioRender/Items/IPrimingItem.h"
 #include "AudioRender/Items/LastPull.h"
 
+#include <vector>
+
 namespace Cx {
 
 /// A clip on a track: it can be pulled at any time, in either direction, and changes speed by resampling.
@@ -28,7 +30,8 @@ public:
     void CollectLiveParameters(LiveAudioParameterMap& ioParameters) override;
     TickTime GetReach() override;
     void RunAhead(const OfferedPull& inPull, unsigned inFirst, unsigned inEnd, RunAheadPart inPart) override;
-    void HearAlsoOver(const PrefetchRange& inHeard, TickTime inOrigin) override;
+    void HearAlsoOver(
+        const PrefetchRange& inHeard, TickTime inOrigin, const PrefetchRange& inNoLonger) override;
 
 private:
     void Placed() override;
@@ -56,8 +59,8 @@ private:
     bool mPrimes = false; ///< whether it runs ahead and leads in at a jump
     LastPull mLastPull;
 
-    UnshiftedWrap mLoopWrap;                 ///< of `GetWrap`
-    std::optional<PrefetchRange> mAlsoHeard; ///< by fades, in its own time
+    UnshiftedWrap mLoopWrap;               ///< of `GetWrap`
+    std::vector<PrefetchRange> mAlsoHeard; ///< where fades play it, each as one told, in its own time
     TempBufferSlot mPanBuffer = nullptr;
     TempBufferSlot mDiscardBuffer = nullptr; ///< for a lead-in and a run-ahead
 

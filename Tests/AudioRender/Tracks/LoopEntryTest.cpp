@@ -35,6 +35,8 @@ struct Edit {
     std::optional<std::int64_t> mNestedFadeLead = {};
     /// Each clip is the source of a clip with no effects or offset, which the track holds in its place.
     bool mClipsInClips = false;
+    /// If set, the host first places the fade to end there, and then moves its end to where it ends.
+    std::int64_t mFadeFirstEnd = 0;
 };
 
 /// The same edit with each clip the source of another, which the track places.
@@ -161,6 +163,8 @@ public:
                 } else {
                     fade = fadeOf(clips[0], originOf(0), clips[1], originOf(1));
                 }
+                if (inEdit.mFadeFirstEnd != 0)
+                    Place(fade, inEdit.mFadeStart, inEdit.mFadeFirstEnd, inEdit.mFadeStart);
                 items.push_back(Place(fade, inEdit.mFadeStart, inEdit.mFadeEnd, inEdit.mFadeStart));
             }
         }
@@ -616,6 +620,38 @@ TEST(LoopEntry, AFractionOfAFrameInAnOffsetSoundsAsTheFrameThatItRoundsTo)
                     << test.mWhat << ", block " << block << (play.mReverse ? ", in reverse" : ""));
                 const Played played = Session(test.mEdit, play, test.mOptions).Render({block});
                 const Played expected = Session(test.mWhole, play, test.mWholeOptions).Render({block});
+                EXPECT_EQ(played.mFed, expected.mFed);
+                EXPECT_EQ(CountDiffering(played.mFrames, expected.mFrames), 0);
+            }
+        }
+    }
+}
+
+TEST(LoopEntry, AFadeThatTheHostPlacesAnewPrimesItsSidesWhereItNowPlaysThem)
+{
+    // A fade cut shorter plays its sides over less than it did: they are heard there alone, as if it had always
+    // lain there. The effects have a history beyond a delay, so a frame fed too many or too few is heard.
+    struct Row {
+        const char* mWhat;
+        Edit mEdit;
+        Play mPlay;
+    };
+    const Edit fade{{{-2000, 0, 0, 30}, {0, 12000, 3500, 45}}, 4000, 4100};
+    Edit movedFade = fade;
+    movedFade.mFadeFirstEnd = 4500;
+    constexpr Loop kAround{3990, 4110};
+    const Row rows[] = {
+        {"a loop around the fade", movedFade, {Looping(kAround, 8, 50), false, kAround}},
+        {"a loop around the fade, from a start without Preroll", movedFade,
+            {Looping(kAround, 8, 50), false, kAround, false}},
+    };
+    for (const Row& test : rows) {
+        for (const Play& play : BothWays(test.mPlay)) {
+            for (const unsigned block : kBlocks) {
+                SCOPED_TRACE(testing::Message()
+                    << test.mWhat << ", block " << block << (play.mReverse ? ", in reverse" : ""));
+                const Played played = Session(test.mEdit, play, {0.25f}).Render({block});
+                const Played expected = Session(fade, play, {0.25f}).Render({block});
                 EXPECT_EQ(played.mFed, expected.mFed);
                 EXPECT_EQ(CountDiffering(played.mFrames, expected.mFrames), 0);
             }

@@ -34,7 +34,7 @@ struct OfferedItem final
     TickTime GetOrigin() override { return mStart; }
     unsigned GetFrameCount() override { return 0; }
     TickTime GetReach() override { return mReach; }
-    void HearAlsoOver(const PrefetchRange&, TickTime) override {}
+    void HearAlsoOver(const PrefetchRange&, TickTime, const PrefetchRange&) override {}
     void RunAhead(const OfferedPull& inPull, unsigned inFirst, unsigned inEnd, RunAheadPart inPart) override
     {
         mOffers.push_back({inPull.mStart.ToFrame64(kRate), inFirst, inEnd, inPart});
