@@ -90,8 +90,10 @@ void Effect::ProcessAudioData(AudioBuffer& ioBuffer)
     mHistory.Write(ioBuffer);
     mHistory.Read(ioBuffer);
     for (unsigned channel = 0; channel < ioBuffer.GetNumChannels(); ++channel) {
+        // As the delay, the low-pass keeps the channels that it was prepared for, and passes any others.
+        const bool lowPasses = mLowPass != 0.0f && channel < mLowPassOutputs.size();
         for (float& sample : std::span(ioBuffer[channel], ioBuffer.GetBufferSize())) {
-            if (mLowPass != 0.0f) {
+            if (lowPasses) {
                 float& output = mLowPassOutputs[channel];
                 output += mLowPass * (sample - output);
                 sample = output;

@@ -22,15 +22,16 @@ enum Feature : unsigned {
     kSharedHistory = 1 << 10, ///< history under a content renderer, or in a sequence that its uses share
     kOffsets = 1 << 11, ///< of items and tracks: they read ahead in the order of play, so behind in reverse
     kNestedFades = 1 << 12, ///< a fade whose side is a fade
+    kLowPass = 1 << 13,     ///< of effects, which then hear every frame that they were ever fed, in order
 };
 using Features = unsigned;
 
-inline constexpr Features kAllFeatures = (kNestedFades << 1) - 1;
+inline constexpr Features kAllFeatures = (kLowPass << 1) - 1;
 
 /// What makes a pull depend on those before it. The grid of intervals runs on from pull to pull, and
 /// decides when automation steps and how the runs of a down-mix are aligned.
-inline constexpr Features kHistory
-    = kAutomation | kSurroundDownMixes | kLfeFeeds | kLatency | kVarispeed | kTimeAlteration | kSharedHistory;
+inline constexpr Features kHistory = kAutomation | kSurroundDownMixes | kLfeFeeds | kLatency | kVarispeed
+    | kTimeAlteration | kSharedHistory | kLowPass;
 
 /// What depends, by design, on where the blocks begin and end. A loop does not: an offset is wrapped at its
 /// points frame by frame.

@@ -54,7 +54,9 @@ Processor RandomEdit::MakeProcessor(unsigned inChannels)
 
 Processor RandomEdit::MakeFilter(unsigned inChannels)
 {
-    const auto effect = Brel::MakeRef<Effect>(1.0f, PickDelay());
+    const std::uint32_t delay = PickDelay();
+    const float lowPass = Uses(kLowPass, 3) ? mDice.Pick({0.5f, 0.1f, 0.02f}) : 0.0f;
+    const auto effect = Brel::MakeRef<Effect>(1.0f, delay, lowPass);
     effect->mOnBlock = [watcher = mWatcher](AudioBuffer& inBuffer) { watcher->MeterAudioData(inBuffer); };
     const auto gain = MakeGain();
     gain->mControl = Brel::MakeObject<AudioFilterControl>(effect, 0);
