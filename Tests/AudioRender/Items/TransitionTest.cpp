@@ -20,6 +20,29 @@ Signal Faded(Signal inOutgoing, Signal inIncoming)
     };
 }
 
+constexpr std::int64_t kCrossfadeStart = 1000, kCrossfadeEnd = 2344;
+
+/// As a host lays out a crossfade: the incoming clip stands after the fade, up to `inEnd`, with its origin at
+/// `inIncomingOrigin`. Each clip plays noise through an effect whose latency it makes up for by its offset, and
+/// which may also low-pass.
+Generator MakeCrossfadeTrack(
+    Host& ioHost, int inLatency, float inLowPass, std::int64_t inIncomingOrigin, std::int64_t inEnd)
+{
+    const auto clip = [&](unsigned inSeed) {
+        return ioHost.RealtimeItem(ioHost.Play(2, Noise(inSeed)),
+            {.mEffects = {ioHost.Filter(Brel::MakeRef<Effect>(1.0f, inLatency, inLowPass))},
+                .mOffset = inLatency});
+    };
+    const Generator outgoing = clip(1);
+    const Generator incoming = clip(2);
+    const Generator fade = ioHost.Build(CantrixFactory::CreateAudioTransitionRenderer,
+        Brel::MakeRef<LinearFade>(), outgoing, incoming, kTime_Zero, Frames(inIncomingOrigin),
+        Frames(kCrossfadeStart), Frames(kCrossfadeEnd - kCrossfadeStart));
+    return ioHost.ClipTrack(
+        {Place(outgoing, 0, kCrossfadeStart, 0), Place(fade, kCrossfadeStart, kCrossfadeEnd, kCrossfadeStart),
+            Place(incoming, kCrossfadeEnd, inEnd, inIncomingOrigin)});
+}
+
 /// The first channels of a signal, and silence in the others.
 Signal FirstChannels(unsigned inCount, Signal inSignal)
 {
@@ -94,9 +117,8 @@ TEST(Transition, PrefetchesBothSidesAtTheirOwnTimes)
 
 TEST(Transition, PrimesEachSideWhereItIsFirstHeardAndReadsEachAtItsOffsetBothWays)
 {
-    // As a host lays out a crossfade: the incoming clip stands after the fade, with its origin where the fade
-    // starts to play it. Both clips make up for the latency of an effect.
-    constexpr std::int64_t kFadeStart = 1000, kFadeEnd = 2344, kEnd = 3240;
+    // The incoming clip's origin is where the fade starts to play it.
+    constexpr std::int64_t kFadeStart = kCrossfadeStart, kFadeEnd = kCrossfadeEnd, kEnd = 3240;
     for (const std::int64_t startFrame : {500, 1600, 2500}) {
         for (const std::int64_t inPoint : {0, 500}) {
             for (const int latency : {24, 45, 512}) {
@@ -104,20 +126,9 @@ TEST(Transition, PrimesEachSideWhereItIsFirstHeardAndReadsEachAtItsOffsetBothWay
                     SCOPED_TRACE(testing::Message() << "from " << startFrame << ", in-point " << inPoint
                                                     << ", latency " << latency << ", block " << block);
                     Host host({.mStartFrame = startFrame});
-                    const auto clip = [&](Signal inSignal) {
-                        return host.RealtimeItem(host.Play(2, std::move(inSignal)),
-                            {.mEffects = {host.Filter(Brel::MakeRef<Effect>(1.0f, latency))},
-                                .mOffset = latency});
-                    };
-                    const Generator outgoing = clip(Noise(1));
-                    const Generator incoming = clip(Noise(2));
                     const std::int64_t incomingOrigin = kFadeStart - inPoint;
-                    const Generator fade = host.Build(CantrixFactory::CreateAudioTransitionRenderer,
-                        Brel::MakeRef<LinearFade>(), outgoing, incoming, kTime_Zero, Frames(incomingOrigin),
-                        Frames(kFadeStart), Frames(kFadeEnd - kFadeStart));
-                    const Generator track = host.ClipTrack(
-                        {Place(outgoing, 0, kFadeStart, 0), Place(fade, kFadeStart, kFadeEnd, kFadeStart),
-                            Place(incoming, kFadeEnd, kEnd + 1000, incomingOrigin)});
+                    const Generator track
+                        = MakeCrossfadeTrack(host, latency, 0.0f, incomingOrigin, kEnd + 1000);
                     const Signal faded = [=](unsigned inChannel, std::int64_t inTime) {
                         const float out = Started(Noise(1))(inChannel, inTime);
                         const float in = Started(Noise(2))(inChannel, inTime - incomingOrigin);
@@ -152,7 +163,8 @@ TEST(Transition, EachSideHearsItsFramesInTheOrderOfPlayWhereverTheHostCutsItsBlo
     // Each clip's effect is a delay made up for by the clip's offset, then a low-pass, `y += k * (x - y)`, whose
     // history reaches back to the first frame that it was fed: a frame fed out of order is heard from then on.
     // The clips are laid out as a host lays out a crossfade, and each is first heard where play meets it.
-    constexpr std::int64_t kFadeStart = 1000, kFadeEnd = 2344, kEnd = 3250, kIncomingOrigin = 900;
+    constexpr std::int64_t kFadeStart = kCrossfadeStart, kFadeEnd = kCrossfadeEnd, kEnd = 3250,
+                           kIncomingOrigin = 900;
     constexpr float kLowPass = 0.25f;
     const auto model = [&](std::int64_t inFirst, std::int64_t inEnd, bool inReverse) {
         struct Side {
@@ -192,19 +204,8 @@ TEST(Transition, EachSideHearsItsFramesInTheOrderOfPlayWhereverTheHostCutsItsBlo
                                                 << (reverse ? ", in reverse" : ""));
                 const std::int64_t first = reverse ? 200 : 500;
                 Host host({.mMaxBlock = 2048, .mStartFrame = first});
-                const auto clip = [&](Signal inSignal) {
-                    return host.RealtimeItem(host.Play(2, std::move(inSignal)),
-                        {.mEffects = {host.Filter(Brel::MakeRef<Effect>(1.0f, latency, kLowPass))},
-                            .mOffset = latency});
-                };
-                const Generator outgoing = clip(Noise(1));
-                const Generator incoming = clip(Noise(2));
-                const Generator fade = host.Build(CantrixFactory::CreateAudioTransitionRenderer,
-                    Brel::MakeRef<LinearFade>(), outgoing, incoming, kTime_Zero, Frames(kIncomingOrigin),
-                    Frames(kFadeStart), Frames(kFadeEnd - kFadeStart));
-                const Generator track = host.ClipTrack(
-                    {Place(outgoing, 0, kFadeStart, 0), Place(fade, kFadeStart, kFadeEnd, kFadeStart),
-                        Place(incoming, kFadeEnd, kEnd + 1000, kIncomingOrigin)});
+                const Generator track
+                    = MakeCrossfadeTrack(host, latency, kLowPass, kIncomingOrigin, kEnd + 1000);
                 // Forwards `Preroll` primes the start; in reverse the first pull leads in.
                 if (!reverse)
                     track->Preroll();
