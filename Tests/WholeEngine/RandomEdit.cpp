@@ -137,13 +137,14 @@ Generator RandomEdit::MakeSource(unsigned inChannels)
     return Choose<Generator>({
         {"leaf", 16, [&] { return MakeLeaf(inChannels); }},
         {"silence", 1, [&] { return Create<IAudioGenerator>(CreateSilentRenderer, Layout(inChannels)); }},
-        {"content", 3 * roomy, [&] { return MakeContent(inChannels); }},
-        {"multicam", 2 * roomy, [&] { return MakeMulticam(inChannels); }},
-        {"clip", 4 * roomy, [&] { return MakeClip(inChannels); }},
-        {"item as a source", 2 * roomy, [&] { return MakeRealtimeItem(inChannels); }},
-        {"nested sequence", 5u * canNest, [&] { return MakeNestedSequence(inChannels); }},
-        {"sequence used again", sequence ? 12u : 0u, [&] { return UseAgain(*sequence); }},
-        {"time-altered item", canAlterTime, [&] { return MakeTimeAlteredItem(inChannels); }, kTimeAlteration},
+        {"content", 3 * roomy, [&] { return MakeContent(inChannels); }, kNesting},
+        {"multicam", 2 * roomy, [&] { return MakeMulticam(inChannels); }, kNesting},
+        {"clip", 4 * roomy, [&] { return MakeClip(inChannels); }, kNesting},
+        {"item as a source", 2 * roomy, [&] { return MakeRealtimeItem(inChannels); }, kNesting},
+        {"nested sequence", 5u * canNest, [&] { return MakeNestedSequence(inChannels); }, kNesting},
+        {"sequence used again", sequence ? 12u : 0u, [&] { return UseAgain(*sequence); }, kNesting},
+        {"time-altered item", canAlterTime, [&] { return MakeTimeAlteredItem(inChannels); },
+            kTimeAlteration | kNesting},
     });
 }
 

@@ -23,10 +23,12 @@ enum Feature : unsigned {
     kOffsets = 1 << 11, ///< of items and tracks: they read ahead in the order of play, so behind in reverse
     kNestedFades = 1 << 12, ///< a fade whose side is a fade
     kLowPass = 1 << 13,     ///< of effects, which then hear every frame that they were ever fed, in order
+    kNesting
+    = 1 << 14, ///< a source below another that streams: in reverse it is read forwards, a block at a time
 };
 using Features = unsigned;
 
-inline constexpr Features kAllFeatures = (kLowPass << 1) - 1;
+inline constexpr Features kAllFeatures = (kNesting << 1) - 1;
 
 /// What makes a pull depend on those before it. The grid of intervals runs on from pull to pull, and
 /// decides when automation steps and how the runs of a down-mix are aligned.

@@ -253,12 +253,12 @@ TEST(RandomEdit, ACloneSoundsLikeItsOriginal)
     });
 }
 
-void ExpectTheCutNotHeard(Trial& ioTrial)
+void ExpectTheCutNotHeard(Trial& ioTrial, bool inMayReverse)
 {
     RandomEdit twin(ioTrial.mRecipe);
     Start(ioTrial.mEdit);
     Start(twin);
-    for (Take take : ioTrial.PickTakes(false)) {
+    for (Take take : ioTrial.PickTakes(inMayReverse)) {
         const AudioBuffer sound = Play(ioTrial.mEdit, take);
         take.mOptions.mBlocks = ioTrial.PickBlocks();
         ioTrial.ExpectSame(Play(twin, take), sound, take);
@@ -271,9 +271,22 @@ void ExpectTheCutNotHeard(Trial& ioTrial)
     }
 }
 
+void ExpectTheCutOfForwardBlocksNotHeard(Trial& ioTrial)
+{
+    ExpectTheCutNotHeard(ioTrial, false);
+}
+
 TEST(RandomEdit, TheCutOfTheBlocksIsNotHeard)
 {
-    RunSeeds(kAllFeatures & ~kBlockEdges, ExpectTheCutNotHeard);
+    RunSeeds(kAllFeatures & ~kBlockEdges, ExpectTheCutOfForwardBlocksNotHeard);
+}
+
+TEST(RandomEdit, TheCutOfReversedBlocksIsNotHeardWhereNoSourceStreamsBelowAnother)
+{
+    // In reverse such a source is read forwards, a block at a time, so what keeps history below it hears the cut.
+    // A time-altered item only ever stands below another.
+    RunSeeds(kAllFeatures & ~(kBlockEdges | kNesting | kTimeAlteration),
+        [](Trial& ioTrial) { ExpectTheCutNotHeard(ioTrial, true); });
 }
 
 TEST(RandomEdit, TheCutOfTheBlocksIsNotHeardAtSeedsThatOnceFoundAFault)
@@ -285,8 +298,8 @@ TEST(RandomEdit, TheCutOfTheBlocksIsNotHeardAtSeedsThatOnceFoundAFault)
     Coverage coverage;
     for (const std::uint64_t seed : {518, 103'243, 15'101'806}) {
         SCOPED_TRACE(testing::Message() << "CANTRIX_FIRST_SEED=" << seed);
-        RunTrial(
-            seed, kAllFeatures & ~(kBlockEdges | kNestedFades | kLowPass), ExpectTheCutNotHeard, coverage);
+        RunTrial(seed, kAllFeatures & ~(kBlockEdges | kNestedFades | kLowPass),
+            ExpectTheCutOfForwardBlocksNotHeard, coverage);
     }
 }
 
