@@ -314,6 +314,28 @@ Generator RandomEdit::MakeTransition(unsigned inChannels, int inLength)
         incomingOffset, Frames(mDice.Between(0, 40)), Frames(inLength));
 }
 
+/// Two clips and a fade between them from `inStart` on, each clip also a side of the fade, which plays it on next
+/// to its place. Returns where the incoming clip ends.
+int RandomEdit::AddCrossfade(AudioTrackItemList& ioItems, unsigned inChannels, int inStart)
+{
+    const int fadeStart = inStart + mDice.Between(1, kLength / 3);
+    const int fadeEnd = fadeStart + mDice.Between(1, 60);
+    const int end = fadeEnd + mDice.Between(1, kLength / 3);
+    const int outgoingOrigin = inStart - mDice.Between(-10, 60);
+    const int incomingOrigin = fadeStart - mDice.Between(-10, 60);
+    Generator outgoing, incoming;
+    const Generator fade = Below([&] {
+        outgoing = MakeRealtimeItem(inChannels);
+        incoming = MakeRealtimeItem(inChannels);
+        return mHost.Build(CreateAudioTransitionRenderer, Brel::MakeRef<Blend>(), outgoing, incoming,
+            Frames(outgoingOrigin), Frames(incomingOrigin), Frames(fadeStart), Frames(fadeEnd - fadeStart));
+    });
+    ioItems.push_back(Place(outgoing, inStart, fadeStart, outgoingOrigin));
+    ioItems.push_back(Place(fade, fadeStart, fadeEnd, fadeStart));
+    ioItems.push_back(Place(incoming, fadeEnd, end, incomingOrigin));
+    return end;
+}
+
 // --- Tracks ------------------------------------------------------------------------------------------------
 
 Generator RandomEdit::MakeGroup(unsigned inChannels, const Unknown& inKey)
@@ -378,10 +400,16 @@ AudioTrackItemList RandomEdit::MakeTimeline(unsigned inChannels)
     AudioTrackItemList items{CreateSilentAudioTrackRenderableItem(kTime_Min, Frames(frame), kRate)};
     const int count = Sometimes("empty track", 20) ? 0 : mDice.Between(1, 3);
     for (int i = 0; i < count; ++i) {
-        const int length = mDice.OneIn(8) ? mDice.Between(1, 4) : mDice.Between(kLength / 2, kLength) / count;
-        const Generator item = MakeItem(inChannels, length);
-        items.push_back(Place(item, frame, frame + length, frame - mDice.Between(-10, 60)));
-        frame += length + (Sometimes("gap", 3) ? mDice.Between(1, 70) : 0);
+        if (Uses(kCrossfades, "crossfade", 4)) {
+            frame = AddCrossfade(items, inChannels, frame);
+        } else {
+            const int length
+                = mDice.OneIn(8) ? mDice.Between(1, 4) : mDice.Between(kLength / 2, kLength) / count;
+            const Generator item = MakeItem(inChannels, length);
+            items.push_back(Place(item, frame, frame + length, frame - mDice.Between(-10, 60)));
+            frame += length;
+        }
+        frame += Sometimes("gap", 3) ? mDice.Between(1, 70) : 0;
     }
     if (count < 2 || !Uses(kOpenEnds, 3))
         items.push_back(CreateSilentAudioTrackRenderableItem(Frames(frame), kTime_Max, kRate));

@@ -23,12 +23,12 @@ enum Feature : unsigned {
     kOffsets = 1 << 11, ///< of items and tracks: they read ahead in the order of play, so behind in reverse
     kNestedFades = 1 << 12, ///< a fade whose side is a fade
     kLowPass = 1 << 13,     ///< of effects, which then hear every frame that they were ever fed, in order
-    kNesting
-    = 1 << 14, ///< a source below another that streams: in reverse it is read forwards, a block at a time
+    kNesting = 1 << 14,     ///< a source that streams below another; reverse reads it forwards by blocks
+    kCrossfades = 1 << 15,  ///< a fade whose sides are the clips next to it, as a host lays one out
 };
 using Features = unsigned;
 
-inline constexpr Features kAllFeatures = (kNesting << 1) - 1;
+inline constexpr Features kAllFeatures = (kCrossfades << 1) - 1;
 
 /// What makes a pull depend on those before it. The grid of intervals runs on from pull to pull, and
 /// decides when automation steps and how the runs of a down-mix are aligned.
@@ -135,6 +135,7 @@ private:
     void AddTrack(Mixer& ioMixer, unsigned inFrom, unsigned inTo,
         const std::function<Generator(const TrackOptions&)>& inBuild);
     AudioTrackItemList MakeTimeline(unsigned inChannels);
+    int AddCrossfade(AudioTrackItemList& ioItems, unsigned inChannels, int inStart);
     std::vector<Unknown> TakeBusInputs(Mixer& ioMixer, unsigned inChannels, bool inTakeAll);
     std::uint32_t PickDelay();
 

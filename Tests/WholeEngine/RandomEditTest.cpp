@@ -294,11 +294,11 @@ TEST(RandomEdit, TheCutOfTheBlocksIsNotHeardAtSeedsThatOnceFoundAFault)
     // 518: a run-ahead that began before what `Preroll` had fed a clip fed it again. 103243: a run-ahead after a
     // clip's place fed it up to the end of whatever pull it was in. 15101806: a fade's side that the track does not
     // hold wrapped its offset at the loop points in its own time. Each edit is built as when it was found, before
-    // a fade's side could be a fade or an effect could low-pass.
+    // a fade's side could be a fade, an effect low-pass or a fade play the clips next to it.
     Coverage coverage;
     for (const std::uint64_t seed : {518, 103'243, 15'101'806}) {
         SCOPED_TRACE(testing::Message() << "CANTRIX_FIRST_SEED=" << seed);
-        RunTrial(seed, kAllFeatures & ~(kBlockEdges | kNestedFades | kLowPass),
+        RunTrial(seed, kAllFeatures & ~(kBlockEdges | kNestedFades | kLowPass | kCrossfades),
             ExpectTheCutOfForwardBlocksNotHeard, coverage);
     }
 }
