@@ -206,12 +206,16 @@ TEST(Transition, EachSideHearsItsFramesInTheOrderOfPlayWhereverTheHostCutsItsBlo
                 Host host({.mMaxBlock = 2048, .mStartFrame = first});
                 const Generator track
                     = MakeCrossfadeTrack(host, latency, kLowPass, kIncomingOrigin, kEnd + 1000);
-                // Forwards `Preroll` primes the start; in reverse the first pull leads in.
+                // Forwards `Preroll` primes the start; in reverse the first pull leads in. A clone made then has
+                // effects of its own, fed nothing, and leads them in at its first pull.
                 if (!reverse)
                     track->Preroll();
+                const Generator clone = track->Clone();
                 const auto frames = static_cast<unsigned>(kEnd - first);
-                EXPECT_TRUE(Holds(Pull(track, first, frames, {.mReverse = reverse, .mBlocks = blocks}),
-                    model(first, kEnd, reverse), 1e-4f));
+                for (const Generator& generator : {track, clone})
+                    EXPECT_TRUE(
+                        Holds(Pull(generator, first, frames, {.mReverse = reverse, .mBlocks = blocks}),
+                            model(first, kEnd, reverse), 1e-4f));
             }
         }
     }
