@@ -68,6 +68,7 @@ Result RealtimeAudioClipTrackItemRenderer::SetUpBuffers()
     mPanBuffer = ReserveTempBuffer(GetNumWorkingChannels(), *frames, kPanBufferName);
     mDiscardBuffer = ReserveTempBuffer(
         std::max(GetNumWorkingChannels(), GetNumOutputChannels()), GetMaxBufferSize(), kDiscardBufferName);
+    mKeepsHistory = mChain.IsStateful();
     mPrimes = FindWhetherItPrimes();
     return kResult_Success;
 }
@@ -229,14 +230,16 @@ PrefetchRange RealtimeAudioClipTrackItemRenderer::GetHeard()
     return heard;
 }
 
-/// Only a plain clip of the top sequence that a track or a fade plays primes. A source with a history of its own,
+/// Only a plain clip of the top sequence that a track or a fade plays, and whose effects or panner keep a history,
+/// primes: one with none sounds the same wherever play enters it. A source with a history of its own,
 /// such as a time-altered item or anything that holds one, is a one-way stream that a lead-in would use up; a
 /// resampled clip does not read at its offset; and a nested sequence, or a clip that another reads, is read a
 /// block at a time from the end in reverse, and would take a lead-in at every block.
 bool RealtimeAudioClipTrackItemRenderer::FindWhetherItPrimes()
 {
-    if (GetIteration() != 0 || mResampler || GetMaxBufferSize() == 0 || mOffset.ToFrame64(GetFrameRate()) == 0
-        || (GetStart() == GetEnd() && mAlsoHeard.empty()) || mSource->IsStateful())
+    if (!mKeepsHistory || GetIteration() != 0 || mResampler || GetMaxBufferSize() == 0
+        || mOffset.ToFrame64(GetFrameRate()) == 0 || (GetStart() == GetEnd() && mAlsoHeard.empty())
+        || mSource->IsStateful())
         return false;
     const auto* source = Brel::Find<AudioGeneratorMixin>(mSource);
     return !source || source->GetIteration() == GetIteration();

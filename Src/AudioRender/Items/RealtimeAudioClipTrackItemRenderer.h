@@ -56,7 +56,8 @@ private:
     double mSpeed = 1.0;
     TickTime mOffset;
     bool mPrerolled = false;
-    bool mPrimes = false; ///< whether it runs ahead and leads in at a jump
+    bool mKeepsHistory = false; ///< whether its effects or panner do
+    bool mPrimes = false;       ///< whether it runs ahead and leads in at a jump
     LastPull mLastPull;
 
     UnshiftedWrap mLoopWrap;               ///< of `GetWrap`
