@@ -16,49 +16,6 @@ namespace {
 using namespace CantrixFactory;
 using Generator = InterfaceRef<IAudioGenerator>;
 
-/// An effect that only delays, by its latency: all that delay compensation sees of an effect.
-class Delay final : public Brel::Implements<Delay, IAudioFilter> {
-public:
-    explicit Delay(int inLatency)
-        : mLatency(inLatency)
-    {
-    }
-
-    void SetParameter(unsigned, float) override {}
-    float GetParameter(unsigned) override { return 0.0f; }
-    std::u16string GetParameterText(unsigned) override { return {}; }
-    int GetLatency() override { return mLatency; }
-    InterfaceRef<IAudioFilter> Clone() override { return Brel::MakeRef<Delay>(mLatency); }
-    bool IsStateful() override { return true; }
-    void PrepareToProcess(unsigned, const FrameRate&, std::uint64_t inNumChannels) override
-    {
-        mHistory.assign(inNumChannels, std::vector<float>(static_cast<std::size_t>(mLatency)));
-        mPosition = 0;
-    }
-    void EndProcessing() override {}
-    unsigned GetNumChannels() override { return 2; }
-
-    void ProcessAudioData(AudioBuffer& ioBuffer) override
-    {
-        std::size_t position = mPosition;
-        for (unsigned channel = 0;
-             channel < std::min<std::size_t>(ioBuffer.GetNumChannels(), mHistory.size()); ++channel) {
-            std::vector<float>& history = mHistory[channel];
-            position = mPosition;
-            for (float& sample : std::span(ioBuffer[channel], ioBuffer.GetBufferSize())) {
-                std::swap(sample, history[position]);
-                position = position + 1 == history.size() ? 0 : position + 1;
-            }
-        }
-        mPosition = position;
-    }
-
-private:
-    int mLatency;
-    std::vector<std::vector<float>> mHistory;
-    std::size_t mPosition = 0;
-};
-
 struct LinearFade final : Brel::Implements<LinearFade, IAudioTransition> {
     void GetGains(float inProgress, float* outOutgoingGain, float* outIncomingGain) override
     {
@@ -87,7 +44,7 @@ Generator MakeClip(const Context& inContext, const InterfaceRef<Media>& inMedia,
     InterfaceRef<IAudioProcessor> effect;
     Check(CreateAudioSourceRenderer(
         inContext, kRate, inMedia, Vq::kAudioChannelType_Stereo, kAllChannels, 0.0, nullptr, &source));
-    Check(CreateAudioFilterRenderer(inContext, kRate, Brel::MakeRef<Delay>(inLatency), nullptr, false,
+    Check(CreateAudioFilterRenderer(inContext, kRate, MakeDelay(inLatency), nullptr, false,
         {MakeConstant(false)}, kelomediatypes::CreateStereoChannelLayout(), &effect));
     Check(CreateRealtimeAudioClipTrackItemRenderer(inContext, kRate, source, {effect},
         MakePassThrough(inContext), 1.0, kRate, MakeSameTime(), AtFrame(inLatency), &item));

@@ -130,8 +130,8 @@ void PlaySideBySide(MixSession& ioOurs, MixSession& ioYardstick, std::int64_t in
         playPass(ioOurs, ioFastest.mOurs);
 }
 
-/// For each size of block, the ratio of `ItemOffsets` by repetition.
-std::map<std::int64_t, std::vector<double>> sItemOffsetRatios;
+/// For each size of block, with delays on the items or without, the ratio of `ItemOffsets` by repetition.
+std::map<std::pair<std::int64_t, bool>, std::vector<double>> sItemOffsetRatios;
 
 double GetMedian(std::vector<double> inValues)
 {
@@ -146,18 +146,24 @@ double GetMedian(std::vector<double> inValues)
 /// its media at the same places. The argument is the frames of a block. Each turn plays a pass over the media on
 /// each side, stopping short of its end by the longest offset. A pass starts with a jump, which leads each clip
 /// in over its offset, and is left out: `SeekInsideClips` times jumps. So little sets the two apart that only
-/// blocks timed side by side, each at its fastest, tell it from the moods of the machine.
+/// blocks timed side by side, each at its fastest, tell it from the moods of the machine. The second argument
+/// gives each item on both sides a delay as long as the offset: only the offsets make it up, and only their clips
+/// prime it, while the delays' own work is the same on both sides. The mixes then sound the same once the
+/// longest delay has been filled.
 void ItemOffsets(benchmark::State& ioState)
 {
     constexpr std::int64_t kLongestOffset = 2048;
     const auto frames = static_cast<unsigned>(ioState.range(0));
+    const bool delays = ioState.range(1) != 0;
     // On the heap, as a host holds them.
-    const auto offsets
-        = std::make_unique<MixSession>(GetMedia(64), frames, SessionShape{.mOffsets = Offsets::kLongItems});
+    const auto offsets = std::make_unique<MixSession>(
+        GetMedia(64), frames, SessionShape{.mOffsets = Offsets::kLongItems, .mDelays = delays});
     const auto none = std::make_unique<MixSession>(
-        GetMedia(64), frames, SessionShape{.mOffsets = Offsets::kLongItemsInPlace});
-    offsets->Pull(0);
-    none->Pull(0);
+        GetMedia(64), frames, SessionShape{.mOffsets = Offsets::kLongItemsInPlace, .mDelays = delays});
+    for (std::int64_t frame = 0; frame <= (delays ? kLongestOffset : 0); frame += frames) {
+        offsets->Pull(frame);
+        none->Pull(frame);
+    }
     for (unsigned channel = 0; channel < 2; ++channel) {
         const float* samples = offsets->GetOutput()[channel];
         if (!std::equal(samples, samples + frames, none->GetOutput()[channel]))
@@ -170,7 +176,7 @@ void ItemOffsets(benchmark::State& ioState)
         PlaySideBySide(*offsets, *none, 0, kMediaFrames - kLongestOffset, oursFirst, fastest);
         oursFirst = !oursFirst;
     }
-    sItemOffsetRatios[frames].push_back(fastest.GetRatio());
+    sItemOffsetRatios[{frames, delays}].push_back(fastest.GetRatio());
     ioState.counters["ratio"] = fastest.GetRatio();
 }
 
@@ -308,7 +314,7 @@ BENCHMARK(Mix<Floor>)->Name("Floor")->Args({64, 512})->Args({64, 64})->Args({102
 BENCHMARK(Mix<MixSession>)->Name("Mix")->Args({64, 512})->Args({64, 64})->Args({1024, 512});
 BENCHMARK(Mix<Floor>)->Name("FloorOnFourThreads")->Args({64, 512})->Threads(4)->UseRealTime();
 BENCHMARK(Mix<MixSession>)->Name("MixOnFourThreads")->Args({64, 512})->Threads(4)->UseRealTime();
-BENCHMARK(ItemOffsets)->Arg(64)->Arg(512);
+BENCHMARK(ItemOffsets)->Args({64, 0})->Args({512, 0})->Args({64, 1})->Args({512, 1});
 BENCHMARK(Gaps);
 BENCHMARK(Clips)->Arg(10)->Arg(10'000);
 BENCHMARK(Looping)->Arg(0)->Arg(1);
@@ -321,9 +327,21 @@ BENCHMARK(Build)->Arg(64)->Arg(1024);
     AddRatio("64 tracks, 64-frame blocks, against the floor", 4, "Mix/64/64", "Floor/64/64"),
     AddRatio("1024 tracks, 512-frame blocks, against the floor", 2, "Mix/1024/512", "Floor/1024/512"),
     AddFigure({"64 tracks with item offsets of 32 to 2048, against none, 64-frame blocks", 1.10,
-        [] { return GetMedian(sItemOffsetRatios[64]); }}),
+        [] {
+            return GetMedian(sItemOffsetRatios[{64, false}]);
+        }}),
     AddFigure({"64 tracks with item offsets of 32 to 2048, against none, 512-frame blocks", 1.02,
-        [] { return GetMedian(sItemOffsetRatios[512]); }}),
+        [] {
+            return GetMedian(sItemOffsetRatios[{512, false}]);
+        }}),
+    AddFigure({"the same with a delay on each item that its offset makes up for, 64-frame blocks", 1.10,
+        [] {
+            return GetMedian(sItemOffsetRatios[{64, true}]);
+        }}),
+    AddFigure({"the same with a delay on each item that its offset makes up for, 512-frame blocks", 1.02,
+        [] {
+            return GetMedian(sItemOffsetRatios[{512, true}]);
+        }}),
     AddRatio("64 tracks in gaps, against the sounding mix", 1.0 / 3, "Gaps", "Mix/64/512"),
     AddRatio("playing a track of 10,000 clips, against one of 10", 1.25, "Clips/10000", "Clips/10"),
     AddRatio(

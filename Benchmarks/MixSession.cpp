@@ -34,6 +34,48 @@ private:
     T mValue;
 };
 
+class Delay final : public Brel::Implements<Delay, IAudioFilter> {
+public:
+    explicit Delay(int inLatency)
+        : mLatency(inLatency)
+    {
+    }
+
+    void SetParameter(unsigned, float) override {}
+    float GetParameter(unsigned) override { return 0.0f; }
+    std::u16string GetParameterText(unsigned) override { return {}; }
+    int GetLatency() override { return mLatency; }
+    InterfaceRef<IAudioFilter> Clone() override { return Brel::MakeRef<Delay>(mLatency); }
+    bool IsStateful() override { return true; }
+    void PrepareToProcess(unsigned, const FrameRate&, std::uint64_t inNumChannels) override
+    {
+        mHistory.assign(inNumChannels, std::vector<float>(static_cast<std::size_t>(mLatency)));
+        mPosition = 0;
+    }
+    void EndProcessing() override {}
+    unsigned GetNumChannels() override { return 2; }
+
+    void ProcessAudioData(AudioBuffer& ioBuffer) override
+    {
+        std::size_t position = mPosition;
+        for (unsigned channel = 0;
+             channel < std::min<std::size_t>(ioBuffer.GetNumChannels(), mHistory.size()); ++channel) {
+            std::vector<float>& history = mHistory[channel];
+            position = mPosition;
+            for (float& sample : std::span(ioBuffer[channel], ioBuffer.GetBufferSize())) {
+                std::swap(sample, history[position]);
+                position = position + 1 == history.size() ? 0 : position + 1;
+            }
+        }
+        mPosition = position;
+    }
+
+private:
+    int mLatency;
+    std::vector<std::vector<float>> mHistory;
+    std::size_t mPosition = 0;
+};
+
 /// What a send names its bus by.
 struct Key final : Brel::Implements<Key, Brel::BrelUnknown> {};
 
@@ -43,16 +85,21 @@ void Check(Result inResult)
         throw std::runtime_error("The session could not be built.");
 }
 
-/// Each item reads its media from `inLead` after its start, at its offset.
+/// Each item reads its media from `inLead` after its start, at its offset, through a delay of `inLatency`
+/// frames if that is not 0.
 AudioTrackItemList MakeItems(const Context& inContext, const InterfaceRef<Media>& inMedia, unsigned inClips,
-    TickTime inOffset, TickTime inLead)
+    TickTime inOffset, TickTime inLead, int inLatency)
 {
     AudioTrackItemList items{CreateSilentAudioTrackRenderableItem(kTime_Min, kTime_Zero, kRate)};
     for (unsigned clip = 0; clip < inClips; ++clip) {
         Generator source, item;
+        AudioProcessorList effects;
         Check(CreateAudioSourceRenderer(
             inContext, kRate, inMedia, Vq::kAudioChannelType_Stereo, kAllChannels, 0.0, nullptr, &source));
-        Check(CreateRealtimeAudioClipTrackItemRenderer(inContext, kRate, source, {},
+        if (inLatency > 0)
+            Check(CreateAudioFilterRenderer(inContext, kRate, MakeDelay(inLatency), nullptr, false,
+                {MakeConstant(false)}, kelomediatypes::CreateStereoChannelLayout(), &effects.emplace_back()));
+        Check(CreateRealtimeAudioClipTrackItemRenderer(inContext, kRate, source, effects,
             MakePassThrough(inContext), 1.0, kRate, MakeSameTime(), inOffset, &item));
         const TickTime start = items.back()->GetEnd();
         items.emplace_back(item)->SetTimes(
@@ -146,6 +193,11 @@ InterfaceRef<IAudioPanProcessor> MakePassThrough(const Context& inContext)
     return panner;
 }
 
+InterfaceRef<IAudioFilter> MakeDelay(int inLatency)
+{
+    return Brel::MakeRef<Delay>(inLatency);
+}
+
 Media::Media(unsigned inSeed)
 {
     std::minstd_rand random(inSeed + 1);
@@ -191,7 +243,8 @@ MixSession::MixSession(
         const TickTime lead = inShape.mOffsets == Offsets::kLongItemsInPlace
             ? GetItemOffset(Offsets::kLongItems, i, std::ssize(inMedia))
             : kTime_Zero;
-        const auto items = MakeItems(context, inMedia[i], inShape.mClipsPerTrack, itemOffset, lead);
+        const int latency = inShape.mDelays ? std::max(itemOffset, lead).ToFrame32(kRate) : 0;
+        const auto items = MakeItems(context, inMedia[i], inShape.mClipsPerTrack, itemOffset, lead, latency);
         const auto busKey = busKeys.empty() ? nullptr : busKeys[static_cast<std::size_t>(i) % busKeys.size()];
         tracks.push_back(MakeTrack(context, items, busKey));
         offsets.push_back(GetTrackOffset(inShape.mOffsets, i, std::ssize(inMedia)));

@@ -35,6 +35,9 @@ InterfaceRef<Vq::ITimeTransform> MakeSameTime();
 /// The panner that passes stereo through.
 InterfaceRef<IAudioPanProcessor> MakePassThrough(const InterfaceRef<IAudioRenderContext>& inContext);
 
+/// A stereo effect that only delays, by its latency: all that delay compensation sees of an effect.
+InterfaceRef<IAudioFilter> MakeDelay(int inLatency);
+
 /// So many of the 1024 pieces of media that all benchmarks share.
 std::span<const InterfaceRef<Media>> GetMedia(std::size_t inCount, std::size_t inFirst = 0);
 
@@ -53,6 +56,9 @@ struct SessionShape {
     Offsets mOffsets = Offsets::kNone;
     unsigned mBuses
         = 0; ///< each track sends at 0.5 to one of so many buses, in turn, and they feed the master
+    /// Each item with an offset runs an effect that delays it by as much, which the offset makes up for; with
+    /// `kLongItemsInPlace`, by the offset of `kLongItems`, which nothing makes up for.
+    bool mDelays = false;
 };
 
 /// A realtime sequence with a stereo track for each piece of media: source, item, a fader at 0.7 and a
