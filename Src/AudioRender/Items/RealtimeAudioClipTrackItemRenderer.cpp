@@ -68,7 +68,7 @@ Result RealtimeAudioClipTrackItemRenderer::SetUpBuffers()
     mPanBuffer = ReserveTempBuffer(GetNumWorkingChannels(), *frames, kPanBufferName);
     mDiscardBuffer = ReserveTempBuffer(
         std::max(GetNumWorkingChannels(), GetNumOutputChannels()), GetMaxBufferSize(), kDiscardBufferName);
-    mKeepsHistory = mChain.IsStateful();
+    mKeepsHistory = mChain.KeepsHistory();
     mPrimes = FindWhetherItPrimes();
     return kResult_Success;
 }

@@ -29,6 +29,13 @@ bool ProcessorChain::IsStateful() const
         || mPanner->IsStateful();
 }
 
+bool ProcessorChain::KeepsHistory() const
+{
+    return std::ranges::any_of(mStages, [](const Stage& inStage) {
+        return inStage.mProcessor && inStage.mProcessor->IsStateful();
+    }) || (mPanner.Get() && mPanner->IsStateful());
+}
+
 void ProcessorChain::CollectProcessorParameters(LiveAudioParameterMap& ioParameters) const
 {
     for (const Stage& stage : mStages)

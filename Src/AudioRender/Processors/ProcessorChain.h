@@ -19,6 +19,8 @@ public:
     /// Whether a processor or the panner carries something from one block to the next. Throws
     /// `Brel::NullInterfaceException` if the panner is empty.
     bool IsStateful() const;
+    /// The same, but an empty processor or panner keeps none: it throws where it is used instead.
+    bool KeepsHistory() const;
     void CollectProcessorParameters(LiveAudioParameterMap& ioParameters) const;
     void CollectPannerParameters(LiveAudioParameterMap& ioParameters) const;
 

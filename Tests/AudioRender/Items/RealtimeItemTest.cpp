@@ -48,6 +48,20 @@ TEST(RealtimeItem, ReadsAheadByItsOffsetOrBehindInReverseAndWrapsFramesThatItPus
     EXPECT_TRUE(Holds(Pull(host.RealtimeItem(host.Play()), 205, 8), From(205)));
 }
 
+TEST(RealtimeItem, IsMadeWithoutAPannerOrWithAnEmptyEffectAndThrowsOnlyWhenPulled)
+{
+    Host host;
+    for (const bool emptyEffect : {false, true}) {
+        SCOPED_TRACE(emptyEffect ? "an empty effect" : "no panner");
+        Generator item;
+        ASSERT_NO_THROW(item = host.Build(CantrixFactory::CreateRealtimeAudioClipTrackItemRenderer,
+                            host.Play(), emptyEffect ? AudioProcessorList{nullptr} : AudioProcessorList{},
+                            emptyEffect ? host.PassThrough() : nullptr, 1.0, kRate,
+                            Brel::MakeRef<TimeShift>(), Frames(30)));
+        EXPECT_THROW(Pull(item, 0, 8), Brel::NullInterfaceException);
+    }
+}
+
 TEST(RealtimeItem, WrapsAReadAtTheLoopByTheFrameThatItRoundsTo)
 {
     // Halves round away from zero: ahead, frame 189 reads 199.5, which is the loop end's frame, and so moves;
