@@ -340,6 +340,7 @@ TEST(RealtimeItem, ATrackAnnouncesInEachPullWhatItsClipsReadThereRunningAheadAnd
 {
     // The host announces each block just before it pulls it. A clip that ends inside the loop is run ahead where
     // the last frames of a pass read its first; clips that start in the loop are run ahead before their places.
+    // Each clip delays by its offset, so that it keeps a history and primes.
     for (const bool reverse : {false, true}) {
         for (const double loopEnd : {7000.0, 7000.45}) {
             SCOPED_TRACE(testing::Message() << "loop end " << loopEnd << (reverse ? ", in reverse" : ""));
@@ -355,7 +356,9 @@ TEST(RealtimeItem, ATrackAnnouncesInEachPullWhatItsClipsReadThereRunningAheadAnd
                 {std::tuple{0, 3100, 30}, {4000, 4100, 45}, {6900, 9000, 30}}) {
                 sources.push_back(Brel::MakeRef<Source>());
                 items.push_back(Place(
-                    host.RealtimeItem(host.Play(sources.back()), {.mOffset = offset}), start, end, start));
+                    host.RealtimeItem(host.Play(sources.back()),
+                        {.mEffects = {host.Filter(Brel::MakeRef<Effect>(1.0f, offset))}, .mOffset = offset}),
+                    start, end, start));
             }
             const Generator track = host.ClipTrack(items);
             const auto pass = static_cast<unsigned>(std::ceil(loopEnd - 3000));
