@@ -210,12 +210,14 @@ void RealtimeAudioClipTrackItemRenderer::Placed()
     UpdateWhereItLies();
 }
 
-/// Whether the item primes, and where a clip that it reads lies: where this one reads it, heard nowhere else.
+/// Whether the item primes, and where a clip that it reads lies: where this one reads it, heard nowhere else. Its
+/// frames lie where the reads land, this one's offset ahead of the frames that read them, as in straight play: so
+/// the two offsets wrap as one of their sum.
 void RealtimeAudioClipTrackItemRenderer::UpdateWhereItLies()
 {
     mPrimes = FindWhetherItPrimes();
     if (auto* source = Brel::Find<IPrimingItem>(mSource); source && !mResampler)
-        source->HearAlsoOver({}, GetOrigin() - mOffset, {});
+        source->HearAlsoOver({}, GetOrigin(), {});
 }
 
 /// Where the item is heard, in its own time: at its place, and wherever fades play it, next to that.

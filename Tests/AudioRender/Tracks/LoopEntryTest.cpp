@@ -33,16 +33,19 @@ struct Edit {
     /// If set, the fade's incoming side is a fade of the second clip into the third over as many frames, so many
     /// frames ahead of it in its progress, and the track holds none of the three clips.
     std::optional<std::int64_t> mNestedFadeLead = {};
-    /// Each clip is the source of a clip with no effects or offset, which the track holds in its place.
+    /// Each clip is the source of a clip with no effects, which the track holds in its place.
     bool mClipsInClips = false;
+    /// The offset of each clip that reads one, out of the clip's own: the two together read as far ahead.
+    int mReaderOffset = 0;
     /// If set, the host first places the fade to end there, and then moves its end to where it ends.
     std::int64_t mFadeFirstEnd = 0;
 };
 
 /// The same edit with each clip the source of another, which the track places.
-Edit InClips(Edit inEdit)
+Edit InClips(Edit inEdit, int inReaderOffset = 0)
 {
     inEdit.mClipsInClips = true;
+    inEdit.mReaderOffset = inReaderOffset;
     return inEdit;
 }
 
@@ -134,10 +137,12 @@ public:
             const Clip& clip = inEdit.mClips[i];
             const auto effect = Brel::MakeRef<Effect>(1.0f, clip.mLatency, inOptions.mLowPass);
             effect->mOnBlock = [&fed = mFed[i]](AudioBuffer& inBlock) { fed += inBlock.GetBufferSize(); };
+            const int readerOffset = inEdit.mClipsInClips ? inEdit.mReaderOffset : 0;
             clips.push_back(mHost.RealtimeItem(mHost.Play(2, Noise(i + 1)),
-                {.mEffects = {mHost.Filter(effect)}, .mOffset = clip.mOffset.value_or(clip.mLatency)}));
+                {.mEffects = {mHost.Filter(effect)},
+                    .mOffset = clip.mOffset.value_or(clip.mLatency) - readerOffset}));
             if (inEdit.mClipsInClips)
-                clips.back() = mHost.RealtimeItem(clips.back(), {});
+                clips.back() = mHost.RealtimeItem(clips.back(), {.mOffset = readerOffset});
         }
         for (std::size_t i = 0; i < clips.size(); ++i) {
             const Clip& clip = inEdit.mClips[i];
@@ -721,17 +726,23 @@ TEST(LoopEntry, AClipThatAnotherClipReadsWrapsItsOffsetWhereThatOneLies)
 {
     // Effects without history, so that only where the reads wrap is heard. Each first clip's own time is 2000 frames
     // ahead of the track's. In reverse the reader reads it forwards, a block at a time, and so ahead by its offset.
+    // A reader with an offset of its own reads the clip's frames where they lie that far ahead of it, and the two
+    // offsets read as far ahead as one of their sum.
     const Case cases[]{
         {"a cut", {{{-20000, 5000, -2000, 0, 30}, {5000, 12000, 5000, 0, 45}}}, {Looping()}},
         {"a fade over the loop end", {{{-20000, 0, -2000, 0, 30}, {0, 12000, 6900, 0, 45}}, 6900, 7100},
             {Looping()}},
     };
     for (const Case& test : cases) {
-        for (const unsigned block : kBlocks) {
-            SCOPED_TRACE(testing::Message() << test.mWhat << ", block " << block);
-            EXPECT_EQ(CountDiffering(Session(InClips(test.mEdit), test.mPlay).Render({block}).mFrames,
-                          Session(test.mEdit, test.mPlay).Render({block}).mFrames),
-                0);
+        for (const int readerOffset : {0, 10, 25}) {
+            for (const unsigned block : kBlocks) {
+                SCOPED_TRACE(testing::Message()
+                    << test.mWhat << ", the reader's offset " << readerOffset << ", block " << block);
+                EXPECT_EQ(CountDiffering(
+                              Session(InClips(test.mEdit, readerOffset), test.mPlay).Render({block}).mFrames,
+                              Session(test.mEdit, test.mPlay).Render({block}).mFrames),
+                    0);
+            }
         }
     }
 }
