@@ -210,9 +210,8 @@ void RealtimeAudioClipTrackItemRenderer::Placed()
     UpdateWhereItLies();
 }
 
-/// Whether the item primes, and where a clip that it reads lies: where this one reads it, heard nowhere else. Its
-/// frames lie where the reads land, this one's offset ahead of the frames that read them, as in straight play: so
-/// the two offsets wrap as one of their sum.
+/// Whether the item primes, and where a clip that it reads lies: where this one's reads land, its offset ahead of
+/// the frames that read them, and heard nowhere else. So the two offsets wrap as one of their sum.
 void RealtimeAudioClipTrackItemRenderer::UpdateWhereItLies()
 {
     mPrimes = FindWhetherItPrimes();
@@ -233,10 +232,10 @@ PrefetchRange RealtimeAudioClipTrackItemRenderer::GetHeard()
 }
 
 /// Only a plain clip of the top sequence that a track or a fade plays, and whose effects or panner keep a history,
-/// primes: one with none sounds the same wherever play enters it. A source with a history of its own,
-/// such as a time-altered item or anything that holds one, is a one-way stream that a lead-in would use up; a
-/// resampled clip does not read at its offset; and a nested sequence, or a clip that another reads, is read a
-/// block at a time from the end in reverse, and would take a lead-in at every block.
+/// primes: one with none sounds the same wherever play enters it. A source with a history of its own, such as a
+/// time-altered item or anything that holds one, is a one-way stream that a lead-in would use up; a resampled clip
+/// does not read at its offset; and a nested sequence, or a clip that another reads, is read a block at a time
+/// from the end in reverse, and would take a lead-in at every block.
 bool RealtimeAudioClipTrackItemRenderer::FindWhetherItPrimes()
 {
     if (!mKeepsHistory || GetIteration() != 0 || mResampler || GetMaxBufferSize() == 0
