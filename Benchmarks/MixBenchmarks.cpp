@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -141,11 +142,17 @@ double GetMedian(std::vector<double> inValues)
     return inValues[inValues.size() / 2];
 }
 
+/// The median ratio of `ItemOffsets` at so many frames, with delays or without.
+std::function<double()> GetItemOffsetRatio(std::int64_t inFrames, bool inDelays)
+{
+    return [=] { return GetMedian(sItemOffsetRatios[{inFrames, inDelays}]); };
+}
+
 /// The mix of `Mix` in straight play with its items reading ahead by 32 to 2048 frames, against the same mix
 /// with each item where it reads the same frames with no offset: so the yardstick sounds the same, and reads
-/// its media at the same places. The argument is the frames of a block. Each turn plays a pass over the media on
-/// each side, stopping short of its end by the longest offset. A pass starts with a jump, which leads each clip
-/// in over its offset, and is left out: `SeekInsideClips` times jumps. So little sets the two apart that only
+/// its media at the same places. The first argument is the frames of a block. Each turn plays a pass over the media on
+/// each side, stopping short of its end by the longest offset. A pass starts with a jump, which leads each primed
+/// clip in over its offset, and is left out: `SeekInsideClips` times jumps. So little sets the two apart that only
 /// blocks timed side by side, each at its fastest, tell it from the moods of the machine. The second argument
 /// gives each item on both sides a delay as long as the offset: only the offsets make it up, and only their clips
 /// prime it, while the delays' own work is the same on both sides. The mixes then sound the same once the
@@ -327,21 +334,13 @@ BENCHMARK(Build)->Arg(64)->Arg(1024);
     AddRatio("64 tracks, 64-frame blocks, against the floor", 4, "Mix/64/64", "Floor/64/64"),
     AddRatio("1024 tracks, 512-frame blocks, against the floor", 2, "Mix/1024/512", "Floor/1024/512"),
     AddFigure({"64 tracks with item offsets of 32 to 2048, against none, 64-frame blocks", 1.10,
-        [] {
-            return GetMedian(sItemOffsetRatios[{64, false}]);
-        }}),
+        GetItemOffsetRatio(64, false)}),
     AddFigure({"64 tracks with item offsets of 32 to 2048, against none, 512-frame blocks", 1.02,
-        [] {
-            return GetMedian(sItemOffsetRatios[{512, false}]);
-        }}),
+        GetItemOffsetRatio(512, false)}),
     AddFigure({"the same with a delay on each item that its offset makes up for, 64-frame blocks", 1.10,
-        [] {
-            return GetMedian(sItemOffsetRatios[{64, true}]);
-        }}),
+        GetItemOffsetRatio(64, true)}),
     AddFigure({"the same with a delay on each item that its offset makes up for, 512-frame blocks", 1.02,
-        [] {
-            return GetMedian(sItemOffsetRatios[{512, true}]);
-        }}),
+        GetItemOffsetRatio(512, true)}),
     AddRatio("64 tracks in gaps, against the sounding mix", 1.0 / 3, "Gaps", "Mix/64/512"),
     AddRatio("playing a track of 10,000 clips, against one of 10", 1.25, "Clips/10000", "Clips/10"),
     AddRatio(
