@@ -286,9 +286,9 @@ CANTRIX_API Result CreateAudioTrackInletRenderer(InterfaceRef<IAudioRenderContex
 ///                   is behind in reverse. While the host loops, in the top sequence, a read that an offset
 ///                   takes out of a pass is rendered whole passes back inside, as `Prefetcher` says; the
 ///                   master's never is. A track renders a pull in parts, cut where that starts or stops for
-///                   it, and a track whose read does not jump within the pull renders it whole. Every track
-///                   steps its automation at each such cut of any track, as it would in a pull that the host
-///                   started there.
+///                   it, and a track whose read does not jump within the pull renders it whole. A track
+///                   steps its automation at its own cuts only, as it would in a pull that the host started
+///                   there; the cuts of other tracks change nothing that it gives.
 ///
 /// Groups, clip tracks and inlets answer one and the same class id.
 CANTRIX_API Result CreateAudioTrackGroupRenderer(InterfaceRef<IAudioRenderContext> inContext,
