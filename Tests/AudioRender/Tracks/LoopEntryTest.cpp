@@ -882,5 +882,21 @@ TEST(LoopEntry, UnderATrackOffsetAClipLeadsInAtItsFirstPullInTheTracksTime)
     }
 }
 
+TEST(LoopEntry, ALeadInLongerThanTheLargestBlockIsFedInTheOrderOfPlay)
+{
+    // The lead-in renders in pieces of at most a block, and the effect delays by the whole offset: a piece fed out
+    // of order is heard over the first frames.
+    for (const bool reverse : {false, true}) {
+        SCOPED_TRACE(reverse ? "in reverse" : "forwards");
+        Host host({.mMaxBlock = 64, .mStartFrame = 1000});
+        const Generator clip = host.RealtimeItem(host.Play(2, Noise(1)),
+            {.mEffects = {host.Filter(Brel::MakeRef<Effect>(1.0f, 200))}, .mOffset = 200});
+        const Generator track = host.ClipTrack({Place(clip, -5000, 9000, 0)});
+        const AudioBuffer played = Pull(track, 1000, 640, {.mReverse = reverse, .mBlocks = {64}});
+        EXPECT_TRUE(
+            Holds(played, reverse ? BackFrom(1640, Started(Noise(1))) : From(1000, Started(Noise(1)))));
+    }
+}
+
 } // namespace
 } // namespace Cx::Testing
