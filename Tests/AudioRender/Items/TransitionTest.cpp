@@ -107,6 +107,28 @@ TEST(Transition, IsOverAtOnceWithoutADuration)
     EXPECT_TRUE(Holds(Pull(Fade(host, host.Play(), host.Play(), 0), 0, 8), From(5)));
 }
 
+TEST(Transition, LeavesASideThatTheTrackHoldsAtItsOwnPlace)
+{
+    // The fade plays its incoming clip 300 frames on in the clip's own time from where its place does. Whichever the
+    // host places last, the clip after the fade reads at its place.
+    for (const bool placedLast : {false, true}) {
+        SCOPED_TRACE(placedLast ? "the fade placed last" : "the clip placed last");
+        Host host;
+        const Generator outgoing = host.RealtimeItem(host.Play(2, Noise(1)));
+        const Generator incoming = host.RealtimeItem(host.Play(2, Noise(2)));
+        const Generator fade
+            = host.Build(CantrixFactory::CreateAudioTransitionRenderer, Brel::MakeRef<LinearFade>(), outgoing,
+                incoming, kTime_Zero, Frames(700), Frames(1000), Frames(100));
+        const Item first = Place(outgoing, 0, 1000, 0);
+        Item fadeItem = Place(fade, 1000, 1100, 1000);
+        const Item last = Place(incoming, 1100, 3000, 1000);
+        if (placedLast)
+            fadeItem = Place(fade, 1000, 1100, 1000);
+        const Generator track = host.ClipTrack({first, fadeItem, last});
+        EXPECT_TRUE(Holds(Pull(track, 1100, 200, {.mBlocks = {64}}), From(100, Started(Noise(2)))));
+    }
+}
+
 TEST(Transition, PrefetchesBothSidesAtTheirOwnTimes)
 {
     Host host;
