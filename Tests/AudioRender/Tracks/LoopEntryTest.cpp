@@ -898,5 +898,28 @@ TEST(LoopEntry, ALeadInLongerThanTheLargestBlockIsFedInTheOrderOfPlay)
     }
 }
 
+TEST(LoopEntry, AMutedTrackFeedsItsClipsNothingAndLeadsThemInWhereItIsUnmuted)
+{
+    // The blocks hold the reach before the clip in the order of play, and some of its own frames.
+    for (const bool reverse : {false, true}) {
+        SCOPED_TRACE(reverse ? "in reverse" : "forwards");
+        Host host({.mStartFrame = reverse ? 5099 : 900});
+        const auto source = Brel::MakeRef<Source>(2, Noise(1));
+        const auto effect = Brel::MakeRef<Effect>(1.0f, 30);
+        const Generator clip
+            = host.RealtimeItem(host.Play(source), {.mEffects = {host.Filter(effect)}, .mOffset = 30});
+        const Switch mute = MakeSwitch(1);
+        const Generator track = host.ClipTrack({Place(clip, 1000, 5000, 1000)}, {.mMute = mute});
+        const PullOptions options{.mReverse = reverse, .mBlocks = {64}};
+        EXPECT_TRUE(Pull(track, reverse ? 4972 : 900, 128, options).IsZero());
+        EXPECT_TRUE(source->mReads.Take().empty());
+        EXPECT_TRUE(effect->mBlocks.Take().empty());
+
+        mute->Set(0);
+        EXPECT_TRUE(Holds(Pull(track, reverse ? 4844 : 1028, 128, options),
+            reverse ? BackFrom(3972, Started(Noise(1))) : From(28, Started(Noise(1)))));
+    }
+}
+
 } // namespace
 } // namespace Cx::Testing
