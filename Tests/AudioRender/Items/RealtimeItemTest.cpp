@@ -340,10 +340,12 @@ TEST(RealtimeItem, ATrackAnnouncesInEachPullWhatItsClipsReadThereRunningAheadAnd
 {
     // The host announces each block just before it pulls it. A clip that ends inside the loop is run ahead where
     // the last frames of a pass read its first; clips that start in the loop are run ahead before their places.
-    // Each clip delays by its offset, so that it keeps a history and primes.
+    // Each clip delays by its offset, so that it keeps a history and primes. Blocks of 50 frames start and end
+    // where the clips do.
     for (const bool reverse : {false, true}) {
-        for (const double loopEnd : {7000.0, 7000.45}) {
-            SCOPED_TRACE(testing::Message() << "loop end " << loopEnd << (reverse ? ", in reverse" : ""));
+        for (const auto& [loopEnd, block] : {std::pair{7000.0, 64u}, {7000.45, 64u}, {7000.0, 50u}}) {
+            SCOPED_TRACE(testing::Message()
+                << "loop end " << loopEnd << ", block " << block << (reverse ? ", in reverse" : ""));
             Host host({.mStartFrame = 2900});
             host.mPrefetcher = {.mRanges = {},
                 .mLoopStart = Frames(3000),
@@ -364,8 +366,8 @@ TEST(RealtimeItem, ATrackAnnouncesInEachPullWhatItsClipsReadThereRunningAheadAnd
             const auto pass = static_cast<unsigned>(std::ceil(loopEnd - 3000));
             int unannounced = 0;
             for (int turn = 0; turn < 3; ++turn) {
-                for (unsigned done = 0; done < pass; done += 64) {
-                    const unsigned frames = std::min(64u, pass - done);
+                for (unsigned done = 0; done < pass; done += block) {
+                    const unsigned frames = std::min(block, pass - done);
                     const std::int64_t start = reverse ? 3000 + pass - done - frames : 3000 + done;
                     track->Prefetch({Frames(start), Frames(start + frames)}, false);
                     Pull(track, start, frames, {.mReverse = reverse});
