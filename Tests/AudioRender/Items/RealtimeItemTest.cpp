@@ -304,10 +304,11 @@ TEST(RealtimeItem, PrefetchesAtItsSpeedAndFurtherIfItIsFastAndOnBothSidesOfItsOf
 {
     Host host;
     const auto source = Brel::MakeRef<Source>();
-    for (const double speed : {1.0, 2.0, 0.5})
-        host.RealtimeItem(host.Play(source), {.mSpeed = speed, .mOffset = 20})
+    for (const auto& [speed, offset] : {std::pair{1.0, 20}, {2.0, 20}, {0.5, 20}, {1.0, -20}})
+        host.RealtimeItem(host.Play(source), {.mSpeed = speed, .mOffset = offset})
             ->Prefetch({Frames(80), Frames(180)}, false);
-    EXPECT_EQ(source->mPrefetches.Take(), (Spans{{60, 140}, {120, 560}, {30, 70}})) << "ahead and behind";
+    EXPECT_EQ(source->mPrefetches.Take(), (Spans{{60, 140}, {120, 560}, {30, 70}, {60, 140}}))
+        << "ahead and behind";
 }
 
 TEST(RealtimeItem, PrefetchesWhatItsOffsetReadsOnceTheLoopWrapsIt)
