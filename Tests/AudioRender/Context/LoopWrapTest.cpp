@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace Cx::Testing {
@@ -73,36 +74,42 @@ TEST(LoopWrap, MovesAndCutsEachFrameOfAPullAsTheHostPlaysIt)
         const TickTime shift = At(test.mShift);
         const LoopWrap wrap(loop, shift, kRate);
         const LoopWrap shifted = LoopWrap(loop, kRate).WithShift(shift);
+        // Pulls that start between frames, and pulls on the frame grid, whose frames may lie on a loop point.
         for (const unsigned frames : kBlocks) {
-            for (double start = test.mStart - 2200; start < test.mEnd + 2200; start += frames * 0.9 + 0.37) {
-                SCOPED_TRACE(testing::Message() << "loop " << test.mStart << " to " << test.mEnd << ", shift "
-                                                << test.mShift << ", pull of " << frames << " at " << start);
-                const TickTime pullStart = At(start);
-                std::vector<TickTime> shifts;
-                for (unsigned frame = 0; frame < frames; ++frame)
-                    shifts.push_back(ModelShiftAt(loop, shift, pullStart.AddFrames(frame, kRate)));
-                // Where the shift changes: the first cut after each frame, and the last before each end.
-                std::vector<unsigned> nextCut(frames, frames);
-                for (unsigned frame = frames - 1; frame-- > 0;)
-                    nextCut[frame] = shifts[frame + 1] != shifts[frame] ? frame + 1 : nextCut[frame + 1];
-                std::vector<unsigned> previousCut(frames + 1, 0);
-                for (unsigned end = 2; end <= frames; ++end)
-                    previousCut[end] = shifts[end - 1] != shifts[end - 2] ? end - 1 : previousCut[end - 1];
+            for (const auto& [first, step] : {std::pair{test.mStart - 2200, frames * 0.9 + 0.37},
+                     {std::floor(test.mStart) - 2200, std::ceil(frames * 0.9)}}) {
+                for (double start = first; start < test.mEnd + 2200; start += step) {
+                    SCOPED_TRACE(testing::Message()
+                        << "loop " << test.mStart << " to " << test.mEnd << ", shift " << test.mShift
+                        << ", pull of " << frames << " at " << start);
+                    const TickTime pullStart = At(start);
+                    std::vector<TickTime> shifts;
+                    for (unsigned frame = 0; frame < frames; ++frame)
+                        shifts.push_back(ModelShiftAt(loop, shift, pullStart.AddFrames(frame, kRate)));
+                    // Where the shift changes: the first cut after each frame, and the last before each end.
+                    std::vector<unsigned> nextCut(frames, frames);
+                    for (unsigned frame = frames - 1; frame-- > 0;)
+                        nextCut[frame] = shifts[frame + 1] != shifts[frame] ? frame + 1 : nextCut[frame + 1];
+                    std::vector<unsigned> previousCut(frames + 1, 0);
+                    for (unsigned end = 2; end <= frames; ++end)
+                        previousCut[end]
+                            = shifts[end - 1] != shifts[end - 2] ? end - 1 : previousCut[end - 1];
 
-                bool moves = false;
-                for (unsigned frame = 0; frame < frames; ++frame) {
-                    const TickTime time = pullStart.AddFrames(frame, kRate);
-                    ASSERT_EQ(wrap.GetShiftAt(time), shifts[frame]) << "frame " << frame;
-                    ASSERT_EQ(shifted.GetShiftAt(time), shifts[frame]) << "frame " << frame;
-                    ASSERT_EQ(wrap.GetNextCut(pullStart, frame, frames), nextCut[frame])
-                        << "from frame " << frame;
-                    ASSERT_EQ(shifted.GetNextCut(pullStart, frame, frames), nextCut[frame])
-                        << "from frame " << frame;
-                    ASSERT_EQ(wrap.GetPreviousCut(pullStart, frame + 1, frames), previousCut[frame + 1])
-                        << "before frame " << frame + 1;
-                    moves = moves || shifts[frame] != shift;
+                    bool moves = false;
+                    for (unsigned frame = 0; frame < frames; ++frame) {
+                        const TickTime time = pullStart.AddFrames(frame, kRate);
+                        ASSERT_EQ(wrap.GetShiftAt(time), shifts[frame]) << "frame " << frame;
+                        ASSERT_EQ(shifted.GetShiftAt(time), shifts[frame]) << "frame " << frame;
+                        ASSERT_EQ(wrap.GetNextCut(pullStart, frame, frames), nextCut[frame])
+                            << "from frame " << frame;
+                        ASSERT_EQ(shifted.GetNextCut(pullStart, frame, frames), nextCut[frame])
+                            << "from frame " << frame;
+                        ASSERT_EQ(wrap.GetPreviousCut(pullStart, frame + 1, frames), previousCut[frame + 1])
+                            << "before frame " << frame + 1;
+                        moves = moves || shifts[frame] != shift;
+                    }
+                    ASSERT_EQ(wrap.MovesAnyOf(pullStart, frames), moves);
                 }
-                ASSERT_EQ(wrap.MovesAnyOf(pullStart, frames), moves);
             }
         }
     }
