@@ -702,7 +702,9 @@ TEST(LoopEntry, MovingTheLoopWhileItIsOffFeedsNoFrameTwice)
 TEST(LoopEntry, AClipThatAnotherClipReadsIsPrimedByPrerollAsOnTheTrack)
 {
     // Such a clip is read a block at a time, forwards even in reverse, and so is primed where play starts alone.
-    // Its effect has a history beyond a delay, so a frame fed too many or too few is heard.
+    // Its effect has a history beyond a delay, so a frame fed too many or too few is heard. A reader that reads
+    // behind leaves the clip an offset longer by as much, so `Preroll` feeds it more frames than a clip on the
+    // track, up to where the reader first reads it; with a bare delay the frames before those are not heard.
     const Case cases[]{
         {"a cut, from inside the first clip", {{{-2000, 5000, 0, 30}, {5000, 12000, 5000, 45}}},
             {{{1000, 2000, false}}}},
@@ -712,12 +714,16 @@ TEST(LoopEntry, AClipThatAnotherClipReadsIsPrimedByPrerollAsOnTheTrack)
             {{{3990, 2000, false}}}},
     };
     for (const Case& test : cases) {
-        for (const unsigned block : kBlocks) {
-            SCOPED_TRACE(testing::Message() << test.mWhat << ", block " << block);
-            const Played played = Session(InClips(test.mEdit), test.mPlay, {0.25f}).Render({block});
-            const Played expected = Session(test.mEdit, test.mPlay, {0.25f}).Render({block});
-            EXPECT_EQ(played.mFed, expected.mFed);
-            EXPECT_EQ(CountDiffering(played.mFrames, expected.mFrames), 0);
+        for (const auto& [readerOffset, lowPass] : {std::pair{0, 0.25f}, {-20, 0.0f}}) {
+            for (const unsigned block : kBlocks) {
+                SCOPED_TRACE(testing::Message()
+                    << test.mWhat << ", the reader's offset " << readerOffset << ", block " << block);
+                const Played played
+                    = Session(InClips(test.mEdit, readerOffset), test.mPlay, {lowPass}).Render({block});
+                const Played expected = Session(test.mEdit, test.mPlay, {lowPass}).Render({block});
+                EXPECT_EQ(played.mFed, expected.mFed);
+                EXPECT_EQ(CountDiffering(played.mFrames, expected.mFrames), 0);
+            }
         }
     }
 }
