@@ -42,7 +42,8 @@ TEST(Parameters, AreClonedOnceForAContextElsewhere)
 TEST(Parameters, LiveOnesAreCollectedFromTheWholeSequence)
 {
     Host host;
-    const auto onItem = Fixed(1), inFade = Fixed(1), onTrack = Fixed(0), onBus = Fixed(1), notLive = Fixed(0);
+    const auto onItem = Fixed(1), inFade = Fixed(1), onTrack = Fixed(0), onBus = Fixed(1), notLive = Fixed(0),
+               onPanner = Fixed(0.5f);
     notLive->mIsLive = false;
     const auto clipWith = [&](const auto& inParam) {
         return host.RealtimeItem(host.Play(), {.mEffects = {host.Fader({inParam})}});
@@ -51,14 +52,16 @@ TEST(Parameters, LiveOnesAreCollectedFromTheWholeSequence)
         = host.Build(CantrixFactory::CreateAudioTransitionRenderer, Brel::MakeRef<LinearFade>(), host.Play(),
             clipWith(inFade), kTime_Zero, kTime_Zero, kTime_Zero, Frames(8));
     const Generator track = host.ClipTrack({Place(clipWith(onItem), 0, 8), Place(fade, 8, 16)},
-        {.mProcessors = {host.Filter(Brel::MakeRef<Effect>(), {onTrack})}});
+        {.mProcessors = {host.Filter(Brel::MakeRef<Effect>(), {onTrack})},
+            .mPanner = host.Pan(kPanProcessorType_StereoToStereo, {onPanner})});
     const Generator group
         = host.Group({{track}, {host.Bus({track}, {.mProcessors = {host.Fader({onBus, notLive})}})}});
 
     LiveAudioParameterMap collected;
     InterfaceRef<ILiveAudioParameterOwner>(group)->CollectLiveParameters(collected);
-    EXPECT_EQ(
-        collected, (LiveAudioParameterMap{{onItem, true}, {inFade, true}, {onTrack, false}, {onBus, true}}));
+    EXPECT_EQ(collected,
+        (LiveAudioParameterMap{
+            {onItem, true}, {inFade, true}, {onTrack, false}, {onBus, true}, {onPanner, true}}));
 }
 
 TEST(AudioFilterControl, DrivesAnEffectAndRemembersTheLastValue)
