@@ -33,17 +33,28 @@ TEST(RealtimeItem, ReadsAheadByItsOffsetOrBehindInReverseAndWrapsFramesThatItPus
     EXPECT_EQ(source->mReads.Take(), (Spans{{190, 8}}));
     EXPECT_EQ(gain->mEvaluations.Take(), (std::vector<std::int64_t>{5198}));
 
-    // Track time 195 is item time 145. A first pull is a jump: an item whose effects keep a history leads in as
-    // play would have read, and one whose effects keep none sounds the same without.
-    for (const bool history : {true, false}) {
-        SCOPED_TRACE(history ? "history" : "none");
-        const Generator placed = host.RealtimeItem(host.Play(source),
-            {.mEffects = {history ? host.Filter(Brel::MakeRef<Effect>(1.0f, 0, 0.5f)) : host.Fader({gain})},
-                .mOffset = 10});
+    // Track time 195 is item time 145. A first pull is a jump: an item whose effects or panner keep a history
+    // leads in as play would have read, and one whose effects and panner keep none sounds the same without.
+    struct Case {
+        const char* mWhat;
+        Processor mEffect;
+        Panner mPanner;
+        bool mHistory;
+    };
+    const Case cases[] = {
+        {"an effect with history", host.Filter(Brel::MakeRef<Effect>(1.0f, 0, 0.5f)), {}, true},
+        {"a panner with history", host.Fader({gain}),
+            host.Pan(kPanProcessorType_StereoTo51, {Fixed(0.5f), Fixed(0.5f), Fixed(0), Fixed(1)}), true},
+        {"none", host.Fader({gain}), {}, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.mWhat);
+        const Generator placed = host.RealtimeItem(
+            host.Play(source), {.mEffects = {test.mEffect}, .mPanner = test.mPanner, .mOffset = 10});
         const Generator track = host.ClipTrack({Place(placed, -1000, 1000, 50)});
         Pull(track, 195, 8);
         EXPECT_EQ(source->mReads.Take(),
-            (history ? Spans{{145, 5}, {50, 5}, {55, 5}, {160, 3}} : Spans{{55, 5}, {160, 3}}));
+            (test.mHistory ? Spans{{145, 5}, {50, 5}, {55, 5}, {160, 3}} : Spans{{55, 5}, {160, 3}}));
     }
     EXPECT_TRUE(Holds(Pull(host.RealtimeItem(host.Play()), 205, 8), From(205)));
 }
