@@ -57,6 +57,22 @@ TEST(Automation, StepsOnAGridThatRunsOnAcrossBlocks)
     }
 }
 
+TEST(Automation, StartsItsGridAnewAfterABlockWithoutAChange)
+{
+    // Blocks of 20 with intervals of 16. The first block has a change and ends 4 frames into an interval; the
+    // second has none and is processed whole; the third ends where a change is, and is cut from its start.
+    for (const Holder holder : {kClipTrack, kMixTrack}) {
+        Host host;
+        const auto effect = Brel::MakeRef<Effect>();
+        const auto gain = Automated({{0, 1}, {10, 1}, {60, 1}});
+        const Generator track
+            = Hold(host, holder, host.Play(), {.mProcessors = {host.Fader({gain}), host.Filter(effect)}});
+        Pull(track, 0, 60, {.mBlocks = {20}});
+        EXPECT_EQ(effect->mBlocks.Take(), (std::vector<unsigned>{16, 4, 20, 16, 4})) << holder;
+        EXPECT_EQ(gain->mEvaluations.Take(), (FrameList{0, 16, 20, 40, 56})) << holder;
+    }
+}
+
 TEST(Automation, FollowsTheOrderOfPlayInReverse)
 {
     // A fader that rises by a thousandth a frame, over a constant signal played backwards in blocks of 64 with
