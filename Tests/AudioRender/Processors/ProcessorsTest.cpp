@@ -70,6 +70,7 @@ TEST(Filter, ItsCloneWiresClonedParametersToAClonedEffect)
         }));
         EXPECT_EQ(effect->mGain, 1.0f);
         EXPECT_FALSE(gain->mClones.at(0)->mIsCloneForContext);
+        EXPECT_EQ(gain->mClones.at(0)->mSetups, (std::vector<std::pair<unsigned, bool>>{{16, false}}));
         EXPECT_EQ(second->mPreparations, 2);
         EXPECT_TRUE(second->mBlocks.Take().empty());
     }
