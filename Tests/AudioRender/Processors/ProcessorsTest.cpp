@@ -140,6 +140,16 @@ TEST_F(SendToBus, UpdatesItsPannerWithItself)
     }));
 }
 
+TEST_F(SendToBus, GivesItsBusTheHistoryOfItsPanner)
+{
+    Sequence(
+        mClip, {}, mHost.Pan(kPanProcessorType_StereoTo51, {Fixed(0.5f), Fixed(0.5f), Fixed(0), Fixed(1)}));
+    const Unknown stateless = Brel::MakeRef<Key>();
+    mHost.ClipTrack(mHost.Play(), {.mProcessors = {mHost.Send(stateless)}});
+    EXPECT_TRUE(mHost.Bus({mKey})->IsStateful());
+    EXPECT_FALSE(mHost.Bus({stateless})->IsStateful());
+}
+
 TEST_F(SendToBus, ComesBackInTimeAfterTheBusWasMuted)
 {
     const Generator sequence
