@@ -211,6 +211,17 @@ TEST(Inlet, AddsNoMoreThanItsTrackRendered)
         [](unsigned inChannel, auto inFrame) { return inFrame < 3 ? Position(inChannel, inFrame) : 0; }));
 }
 
+TEST(Inlet, PrefetchesItsPlainGeneratorsAndNoCache)
+{
+    Host host;
+    const auto cached = Brel::MakeRef<Source>();
+    const auto plain = Brel::MakeRef<Source>();
+    const Generator bus = host.Bus({host.ClipTrack(host.Play(cached)), host.Play(plain)});
+    bus->Prefetch({Frames(10), Frames(30)}, false);
+    EXPECT_EQ(cached->mPrefetches.Take(), Spans());
+    EXPECT_EQ(plain->mPrefetches.Take(), (Spans{{10, 20}}));
+}
+
 TEST(Inlet, HearsSilenceInTheChannelsThatAnInputLeavesAlone)
 {
     Host host;
