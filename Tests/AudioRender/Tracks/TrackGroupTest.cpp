@@ -294,6 +294,23 @@ TEST(LatencyCompensation, DelaysEachSendOfAClipTrackButNoneOfAMixTrack)
     }
 }
 
+TEST(LatencyCompensation, DelaysEveryChannelThatThePannerGives)
+{
+    // A mono track panned hard right: its output line delays both channels of the panner, not only the one it
+    // is fed.
+    for (const bool isClipTrack : {true, false}) {
+        Host host;
+        const TrackOptions options{
+            .mPanner = host.Pan(kPanProcessorType_MonoToStereo, {Fixed(1)}), .mNumChannels = 1};
+        const Generator track
+            = isClipTrack ? host.ClipTrack(host.Play(1), options) : host.MixTrack(host.Play(1), options);
+        const Generator group = host.Group({{track, {9}}});
+        EXPECT_TRUE(Holds(Pull(group, 0, 100, {.mBlocks = {64}}), [](unsigned inChannel, auto inFrame) {
+            return inChannel == 1 ? Started()(0, inFrame - 9) : 0.0f;
+        })) << isClipTrack;
+    }
+}
+
 TEST(LatencyCompensation, RunsOnWhileATrackIsMuted)
 {
     Host host;
