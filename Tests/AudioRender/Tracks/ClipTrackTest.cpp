@@ -129,6 +129,7 @@ TEST(ClipTrack, IsReplacedBySilenceOnlyIfItCanNeverBeHeard)
     EXPECT_FALSE(isReplaced(true, {{0, 1}}, false));
     EXPECT_FALSE(isReplaced(false, {{0, 1}}, true));
     EXPECT_FALSE(isReplaced(false, {{0, 1}, {500, 0}}, false));
+    EXPECT_FALSE(isReplaced(false, {{0, 0}}, false));
 }
 
 TEST(TrackItem, IsAlignedToFrames)
