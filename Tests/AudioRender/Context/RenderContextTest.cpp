@@ -96,6 +96,15 @@ TEST(RenderContext, AFailedCreationLeavesNothingUnderItsKey)
 
     track = host.MixTrack(host.Play(), {.mKey = key});
     EXPECT_TRUE(Holds(Pull(host.Group({{track}, {host.Bus({key})}}), 0, 8), Position));
+
+    const auto sendKey = Brel::MakeRef<Key>();
+    Processor send;
+    EXPECT_EQ(CreateAudioSendRenderer(
+                  host.mContext, kelomediatypes::kFrameRate_Zero, sendKey, {}, host.PassThrough(), &send),
+        kResult_Unsupported);
+    EXPECT_FALSE(send);
+    const Generator sending = host.ClipTrack(host.Play(), {.mProcessors = {host.Send(sendKey)}});
+    EXPECT_TRUE(Holds(Pull(host.Group({{sending, {0, 0}}, {host.Bus({sendKey})}}), 0, 8), Started()));
 }
 
 TEST(RenderContext, RenderersNestedAtOneLevelDoNotShareTheirScratch)
