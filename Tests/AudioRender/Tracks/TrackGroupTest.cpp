@@ -710,6 +710,13 @@ TEST(NestedSequence, IsClonedIfADelayLineOrAPannerHasHistory)
                     ioHost.RealtimeItem(ioHost.Play(1), {.mPanner = surround(ioHost)}), {.mNumChannels = 6})};
             },
             true},
+        {"stateful panner of a generator that a bus plays",
+            [&](Host& ioHost) {
+                return GroupTrack{
+                    ioHost.Bus({ioHost.RealtimeItem(ioHost.Play(1), {.mPanner = surround(ioHost)})},
+                        {.mNumChannels = 6})};
+            },
+            true},
         {"stateful panner of a send",
             [&](Host& ioHost) {
                 return GroupTrack{
