@@ -247,6 +247,22 @@ TEST(MixTrack, IsHeardOnlyInItsOwnChannelsOfAWiderBuffer)
     }
 }
 
+TEST(MixTrack, FeedsItsProcessorsOnlyTheChannelsThatItsPannerTakes)
+{
+    // A bus of six channels that mixes its first two down to mono: its effect is given those two alone.
+    Host host;
+    const auto effect = Brel::MakeRef<Effect>();
+    std::vector<unsigned> widths;
+    effect->mOnBlock = [&](AudioBuffer& inBlock) { widths.push_back(inBlock.GetNumChannels()); };
+    const Generator bus = host.MixTrack(host.Play(6),
+        {.mProcessors = {host.Filter(effect)},
+            .mPanner = host.Pan(kPanProcessorType_StereoToMono),
+            .mNumChannels = 6});
+    EXPECT_TRUE(Holds(Pull(bus, 0, 100, {.mBlocks = {64}}),
+        [](unsigned, auto inFrame) { return (Position(0, inFrame) + Position(1, inFrame)) / 2; }));
+    EXPECT_EQ(widths, (std::vector<unsigned>{2, 2}));
+}
+
 /// Two copies of a noise that cancel in the master, if the delays make up for the latency of an effect.
 Generator Cancellation(Host& ioHost, unsigned inLatency, bool inBypassed, const Unknown& inKey = {})
 {
