@@ -222,6 +222,19 @@ TEST(Inlet, PrefetchesItsPlainGeneratorsAndNoCache)
     EXPECT_EQ(plain->mPrefetches.Take(), (Spans{{10, 20}}));
 }
 
+TEST(Inlet, PassesPendingRangesOnToItsPlainGenerators)
+{
+    // The item reads 30 frames on, and so asks its source for more than the range; the source below it is told
+    // the range itself as well.
+    Host host;
+    host.mPrefetcher.mPending = true;
+    host.mPrefetcher.mRanges = {{Frames(1000), Frames(1100)}};
+    const auto source = Brel::MakeRef<Source>();
+    Pull(host.Bus({host.RealtimeItem(host.Play(source), {.mOffset = 30})}), 1000, 8);
+    EXPECT_EQ(source->mPrefetches.Take(), (Spans{{970, 160}, {1000, 100}}));
+    EXPECT_TRUE(host.mPrefetcher.mPending);
+}
+
 TEST(Inlet, HearsSilenceInTheChannelsThatAnInputLeavesAlone)
 {
     Host host;
