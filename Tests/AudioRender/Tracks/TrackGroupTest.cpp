@@ -235,6 +235,14 @@ TEST(Inlet, PassesPendingRangesOnToItsPlainGenerators)
     EXPECT_TRUE(host.mPrefetcher.mPending);
 }
 
+TEST(Inlet, DropsAnEmptyInput)
+{
+    // Not even a track that was built without a key is found for it.
+    Host host;
+    const Generator track = host.ClipTrack(host.Play());
+    EXPECT_TRUE(Pull(host.Group({{track}, {host.Bus({Unknown()})}}), 0, 8).IsZero());
+}
+
 TEST(Inlet, HearsSilenceInTheChannelsThatAnInputLeavesAlone)
 {
     Host host;
