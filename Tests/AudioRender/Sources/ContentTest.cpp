@@ -29,6 +29,13 @@ Generator Clip(Host& ioHost, const AudioClipSourceMap& inSources, unsigned inNum
         CreateAudioClipRenderer, inSources, Layout(inNumChannels), Frames(inOffset), inGain, inRatio);
 }
 
+/// An item whose effect delays by `inLatency`, made up for by its offset, so that it is exact only once primed.
+Generator Delayed(Host& ioHost, Signal inSignal, int inLatency = 8)
+{
+    return ioHost.RealtimeItem(ioHost.Play(2, std::move(inSignal)),
+        {.mEffects = {ioHost.Filter(Brel::MakeRef<Effect>(1.0f, inLatency))}, .mOffset = inLatency});
+}
+
 TEST(Content, IsSilentWhereItMapsBeforeTimeZero)
 {
     // The source has sound before time zero, which must not be heard.
@@ -144,6 +151,28 @@ TEST(Multicam, FollowsTheHostsSwitchOnlyWhereLive)
         multicam->Prefetch({kTime_Zero, Frames(8)}, false);
         EXPECT_EQ(unseen->mPrefetches.Take(), (Spans{{0, 8}}));
         EXPECT_EQ(unseen->mReads.Take(), Spans());
+    }
+}
+
+TEST(Multicam, AndClipsAreStatefulIfAnyInputIsAndPrerollThemAll)
+{
+    // Preroll fills the effects of what is first heard at the start, which is frame 100.
+    Host host({.mStartFrame = 100});
+    using Build = std::function<Generator(const Generator&, const Generator&)>;
+    const Build builds[] = {
+        [&](const Generator& inFirst, const Generator& inSecond) {
+            return Multicam(host, {inFirst, inSecond}, MakeSwitch(1));
+        },
+        [&](const Generator& inFirst, const Generator& inSecond) {
+            return Clip(host, {{inFirst, {{0, 0}}}, {inSecond, {{1, 1}}}});
+        },
+    };
+    for (const Build& build : builds) {
+        EXPECT_FALSE(build(host.Play(), host.Play())->IsStateful());
+        const Generator stateful = build(host.Play(), Delayed(host, Position));
+        EXPECT_TRUE(stateful->IsStateful());
+        stateful->Preroll();
+        EXPECT_TRUE(Holds(Pull(stateful, 100, 16), From(100)));
     }
 }
 
