@@ -101,6 +101,23 @@ TEST(Transition, ACloneOfAFadeInAFadeMixesAsManyChannelsAsItsOriginal)
         EXPECT_TRUE(Holds(Pull(generator, 0, 64, {.mNumChannels = 4}), FirstChannels(2, expected), 1e-6f));
 }
 
+TEST(Transition, IsStatefulIfEitherSideIsAndPrerollsBoth)
+{
+    // Each side's effect delays by 8 frames, made up for by the side's offset: exact only once primed.
+    Host host;
+    const auto delayed = [&](Signal inSignal) {
+        return host.RealtimeItem(host.Play(2, std::move(inSignal)),
+            {.mEffects = {host.Filter(Brel::MakeRef<Effect>(1.0f, 8))}, .mOffset = 8});
+    };
+    EXPECT_FALSE(Fade(host, host.Play(), host.Play())->IsStateful());
+    EXPECT_TRUE(Fade(host, delayed(Noise(1)), host.Play())->IsStateful());
+    EXPECT_TRUE(Fade(host, host.Play(), delayed(Noise(2)))->IsStateful());
+
+    const Generator fade = Fade(host, delayed(Noise(1)), delayed(Noise(2)));
+    fade->Preroll();
+    EXPECT_TRUE(Holds(Pull(fade, 0, 64), Faded(Noise(1), Noise(2)), 1e-6f));
+}
+
 TEST(Transition, IsOverAtOnceWithoutADuration)
 {
     Host host;
