@@ -97,6 +97,18 @@ TYPED_TEST(Leaf, IsSharedByKeyAndOtherwiseClonedWithItsOffsetAndPlace)
     EXPECT_EQ(Item(clone)->GetFrameCount(), 45u);
 }
 
+TYPED_TEST(Leaf, TellsTheLayoutOfWhatItGivesAsDoesItsClone)
+{
+    for (const int channel : {kAllChannels, 1}) {
+        const Generator leaf = this->mHost.Play(this->mMedia, channel);
+        for (const Generator& generator : {leaf, leaf->Clone()}) {
+            const InterfaceRef<IAudioGeneratorPrivate> format(generator);
+            EXPECT_EQ(format->GetChannelLayout(), Layout(channel == kAllChannels ? 2 : 1)) << channel;
+            EXPECT_EQ(format->GetNumChannels(), channel == kAllChannels ? 2u : 1u) << channel;
+        }
+    }
+}
+
 TEST(SourceRenderer, PrefetchesWhatLiesAfterTimeZero)
 {
     Host host;
