@@ -99,11 +99,12 @@ struct Stream final
         mOnPrefetch({ToFrame(*inStart), inFrames});
     }
     void ReadAudio(const TickTime& inStart, AudioBuffer& outBuffer) override { Read(inStart, outBuffer); }
-    bool IsComplete(bool) override { return mAvailableEnd == kTime_Max; }
+    bool IsComplete(bool) override { return mIsComplete || mAvailableEnd == kTime_Max; }
     TickTime GetAvailableEnd() override { return mAvailableEnd; }
 
     std::function<void(Span)> mOnPrefetch = [](Span) {}; ///< may run on the prefetch worker
     TickTime mAvailableEnd = kTime_Max;
+    bool mIsComplete = false; ///< whatever the available end says
     int mBlockingReads = 0;
 };
 

@@ -149,6 +149,9 @@ TEST(StreamRenderer, IsSilentFromTheAvailableEndOn)
     EXPECT_TRUE(Holds(Pull(leaf, 9, 8), From(9)));
     EXPECT_TRUE(Pull(leaf, 10, 8).IsZero());
     EXPECT_EQ(stream->mReads.Take().size(), 1u);
+
+    stream->mIsComplete = true;
+    EXPECT_TRUE(Holds(Pull(leaf, 10, 8), From(10)));
 }
 
 TEST(StreamRenderer, PrefetchesOnTheWorkerUnlessItMustBeDoneAtOnce)
