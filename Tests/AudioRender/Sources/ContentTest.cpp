@@ -220,6 +220,8 @@ TEST(Clip, AppliesItsOffsetAndGain)
     const Generator clip = Clip(host, {{host.Play(), straight}}, 2, -10, 0.5f);
     EXPECT_TRUE(Holds(Pull(clip, 5, 12, {.mReverse = true}), BackFrom(7, Started(Scaled(0.5f)))));
     EXPECT_TRUE(Pull(clip, 0, 10).IsZero());
+    EXPECT_TRUE(Pull(Clip(host, {{host.Play(1), {{0, 0}, {1, 0}}}}, 2, -10, 0.5f), 0, 10).IsZero())
+        << "A narrow source that is silent leaves the clip flagged silent.";
 
     EXPECT_TRUE(Holds(Pull(Clip(host, {{host.Play(), straight}}, 2, 10, 1.0f, 3.0), 0, 8), From(30)));
     const Generator slow = Create<IAudioGenerator>(CreateAudioSourceRenderer, host.mContext, kHalfRate,
