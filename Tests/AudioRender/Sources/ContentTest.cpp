@@ -227,6 +227,8 @@ TEST(Clip, AppliesItsOffsetAndGain)
     const Generator slow = Create<IAudioGenerator>(CreateAudioSourceRenderer, host.mContext, kHalfRate,
         Brel::MakeRef<Source>(), Vq::kAudioChannelType_Stereo, kAllChannels, 0.0, nullptr);
     EXPECT_TRUE(Holds(Pull(Clip(host, {{slow, straight}}, 2, 10), 0, 8), From(5)));
+    EXPECT_TRUE(Holds(Pull(Clip(host, {{slow, straight}}, 2, 10, 1.0f, 3.0), 0, 8), From(30)))
+        << "A ratio given holds whatever the rates.";
 }
 
 TEST(Clip, ItsCloneLetsTheSameSourceWinASharedChannel)
