@@ -34,6 +34,16 @@ TEST(Meter, IsShownEveryBlockOnlyWhereLive)
     EXPECT_EQ(meter->mBlocks.Take(), (std::vector<unsigned>{8, 8, 4}));
     EXPECT_EQ(meter->mPeak, 0.5f);
     EXPECT_EQ(meter->mEnds, 1);
+
+    const auto nested = Brel::MakeRef<Meter>();
+    {
+        Host host;
+        Pull(host.Nested([&] { return host.ClipTrack(host.Play(), {.mProcessors = {host.Tap(nested)}}); }), 0,
+            8);
+    }
+    EXPECT_EQ(nested->mTime, kelomediatypes::kTime_Invalid);
+    EXPECT_TRUE(nested->mBlocks.Take().empty());
+    EXPECT_EQ(nested->mEnds, 0);
 }
 
 TEST(Filter, IsToldItsValuesOnlyIfItIsStatelessAndNotLive)
