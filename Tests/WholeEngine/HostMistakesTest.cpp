@@ -272,6 +272,12 @@ std::vector<Mistake> ListMistakes()
             [](Host& ioHost) { ioHost.RealtimeItem(ioHost.Play(), {.mPanner = ioHost.PassThrough(33)}); }},
         {"a track under a stream of 33 channels", kRefused,
             [](Host& ioHost) { ioHost.ClipTrack(ioHost.Play(Brel::MakeRef<Stream>(33))); }},
+        {"a multicam with a camera of 33 channels", kRefused,
+            [](Host& ioHost) {
+                ioHost.Build(CreateAudioContentMulticamRenderer, kRate,
+                    AudioGeneratorList{ioHost.Play(Brel::MakeRef<Stream>(33))}, MakeSwitch(), false,
+                    kTime_Zero, kTime_Zero);
+            }},
         {"a send whose panner has 33 channels", kRefused,
             [](Host& ioHost) { ioHost.Send({}, {}, ioHost.PassThrough(33)); }},
         {"a track never heard, of 33 channels", kRefused,
