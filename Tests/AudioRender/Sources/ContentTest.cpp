@@ -211,6 +211,8 @@ TEST(Clip, RoutesChannelsOfItsSources)
         EXPECT_TRUE(Holds(Pull(Clip(host, sources), 0, 8), signal));
         EXPECT_TRUE(Holds(Pull(Clip(host, sources)->Clone(), 0, 8), signal));
     }
+    EXPECT_TRUE(Pull(Clip(host, {{source(32, 1), {{31, 1ull << 32}, {1ull << 32, 0}}}}, 32), 0, 8).IsZero())
+        << "Channels beyond the 32 that a buffer can have are none of them.";
 }
 
 TEST(Clip, AppliesItsOffsetAndGain)
