@@ -98,6 +98,11 @@ TEST(Filter, ABypassKeepsTheLatencyAndStartsFromSilenceEachTime)
         return inFrame % 16 < 5 ? 0 : Position(inChannel, inFrame - 5) * (inFrame / 16 == 1 ? 2 : 1);
     }));
 
+    // The effect is prepared for as many channels as the layout has, and the dry delay keeps them all.
+    const Generator wide = host.MixTrack(host.Play(6),
+        {.mProcessors = {host.Filter(Brel::MakeRef<Effect>(2.0f, 5), {Fixed(1)}, 6)}, .mNumChannels = 6});
+    EXPECT_TRUE(Holds(Pull(wide, 0, 16), From(-5, Started())));
+
     for (const int none : {0, -3}) {
         const Generator bus = host.MixTrack(
             host.Play(), {.mProcessors = {host.Filter(Brel::MakeRef<Effect>(2.0f, none), {Fixed(1)})}});
