@@ -146,6 +146,31 @@ TEST(Transition, LeavesASideThatTheTrackHoldsAtItsOwnPlace)
     }
 }
 
+TEST(Transition, RunsItsSidesAheadAsFarAsEitherReads)
+{
+    // Only the incoming side reads ahead, and its effect keeps a history: the track feeds it from where its reads
+    // begin, 200 frames before the fade, a block at a time, and no pull reads more than its own frames.
+    Host host;
+    const auto source = Brel::MakeRef<Source>(2, Noise(2));
+    const Generator outgoing = host.RealtimeItem(host.Play(2, Noise(1)));
+    const Generator incoming = host.RealtimeItem(host.Play(source),
+        {.mEffects = {host.Filter(Brel::MakeRef<Effect>(1.0f, 200, 0.5f))}, .mOffset = 200});
+    const Generator fade = host.Build(CantrixFactory::CreateAudioTransitionRenderer,
+        Brel::MakeRef<LinearFade>(), outgoing, incoming, kTime_Zero, Frames(1000), Frames(1000), Frames(500));
+    const Generator track = host.ClipTrack(
+        {Place(outgoing, 0, 1000, 0), Place(fade, 1000, 1500, 1000), Place(incoming, 1500, 4000, 1000)});
+    std::vector<unsigned> read;
+    for (std::int64_t start = 0; start < 1280; start += 64) {
+        Pull(track, start, 64);
+        unsigned frames = 0;
+        for (const auto& [first, count] : source->mReads.Take())
+            frames += count;
+        read.push_back(frames);
+    }
+    const std::vector<unsigned> expected{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 64, 64, 64, 64, 64, 64, 64};
+    EXPECT_EQ(read, expected);
+}
+
 TEST(Transition, PrefetchesBothSidesAtTheirOwnTimes)
 {
     Host host;
