@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace Cx::Testing {
 namespace {
@@ -143,6 +144,34 @@ TEST(LfeFeed, IsAButterworthLowPassAt120HertzTimesTheLevel)
     const Panner stereo = MakePanner(host, kPanProcessorType_StereoTo51, {1 / 3.0f, 0.3f, 0.6f, 1.0f});
     EXPECT_NEAR(
         LfeOf(stereo, 9600, Balanced(1.0f, -0.5f, Constant(1.0f))).back(), std::sqrt(0.75) - 0.25, 1e-3);
+}
+
+TEST(LfeFeed, AnswersAClickWithTheBiquadsOwnResponse)
+{
+    const auto w = static_cast<float>(120.0 / 48000.0 * 2.0 * kPi);
+    const auto alpha = static_cast<float>(std::sin(w) * Vq::kSqrt2Over264);
+    const float a2 = (1.0f - alpha) / (alpha + 1.0f);
+    const auto a1 = static_cast<float>((a2 + 1.0) * std::cos(w));
+    const float g = (a2 + 1.0f - a1) * 0.25f;
+
+    // y[k] = g (x[k] + 2 x[k-1] + x[k-2]) + a1 y[k-1] - a2 y[k-2], for x a click at 0, at the level 0.5.
+    std::vector<float> expected;
+    float y1 = 0.0f;
+    float y2 = 0.0f;
+    for (int k = 0; k < 12; ++k) {
+        const float x = (k == 0 ? 1.0f : 0.0f) + (k == 1 ? 2.0f : 0.0f) + (k == 2 ? 1.0f : 0.0f);
+        const float y = x * g + y1 * a1 - y2 * a2;
+        expected.push_back(y * 0.5f);
+        y2 = std::exchange(y1, y);
+    }
+
+    Host host;
+    const Signal click = [](unsigned, std::int64_t inFrame) { return inFrame == 0 ? 1.0f : 0.0f; };
+    const std::vector<float> lfe
+        = LfeOf(MakePanner(host, kPanProcessorType_MonoTo51, {0.5f, 0, 0, 0.5f}), 12, click);
+    ASSERT_EQ(lfe.size(), expected.size());
+    for (std::size_t k = 0; k < lfe.size(); ++k)
+        EXPECT_NEAR(lfe[k], expected[k], std::abs(expected[k]) * 1e-5f) << k;
 }
 
 TEST(LfeFeed, KeepsItsHistoryThroughSilentAndMutedBlocksButNotInAClone)
