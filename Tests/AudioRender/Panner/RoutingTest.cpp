@@ -1,6 +1,7 @@
 #include "AudioRender/Panner/Panning.h"
 #include "Support/ContractRecorder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Cx::Testing {
@@ -97,6 +98,28 @@ TEST(DefaultMultiChannelPanner, CopiesByTheMatrixIfItFitsAndZeroesWhatIsLeft)
             = Panned(host.Convert(row.mFrom, row.mTo, row.mMatrix), MakeBuffer(row.mFrom, 9, Position));
         EXPECT_TRUE(Holds(output, SumsOf(row.mSums))) << row.mName;
         EXPECT_EQ(FlagsOf(output), 0u) << row.mName;
+    }
+}
+
+TEST(DefaultMultiChannelPanner, NamesA51LayoutInAnyOrderAndNoOtherOfSixChannels)
+{
+    AudioChannelLayout reordered = Layout(6);
+    std::reverse(reordered.begin(), reordered.end());
+    AudioChannelLayout doubled = Layout(6);
+    doubled[5] = doubled[4];
+    const std::pair<AudioChannelLayout, Vq::AudioChannelType> cases[] = {
+        {Layout(6), Vq::kAudioChannelType_51},
+        {reordered, Vq::kAudioChannelType_51},
+        {doubled, Vq::kAudioChannelType_Unknown},
+        {Layout(32), Vq::kAudioChannelType_16Channel},
+    };
+    Host host;
+    for (const auto& [layout, type] : cases) {
+        Panner panner;
+        ASSERT_EQ(CantrixFactory::CreateDefaultMultiChannelAudioPanProcessorRenderer(
+                      host.mContext, kRate, {}, true, {}, layout, Layout(2), &panner),
+            kResult_Success);
+        EXPECT_EQ(panner->GetInputChannelType(), type);
     }
 }
 
