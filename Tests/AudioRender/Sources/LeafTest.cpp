@@ -99,12 +99,16 @@ TYPED_TEST(Leaf, IsSharedByKeyAndOtherwiseClonedWithItsOffsetAndPlace)
 
 TYPED_TEST(Leaf, TellsTheLayoutOfWhatItGivesAsDoesItsClone)
 {
-    for (const int channel : {kAllChannels, 1}) {
-        const Generator leaf = this->mHost.Play(this->mMedia, channel);
-        for (const Generator& generator : {leaf, leaf->Clone()}) {
-            const InterfaceRef<IAudioGeneratorPrivate> format(generator);
-            EXPECT_EQ(format->GetChannelLayout(), Layout(channel == kAllChannels ? 2 : 1)) << channel;
-            EXPECT_EQ(format->GetNumChannels(), channel == kAllChannels ? 2u : 1u) << channel;
+    // Media of each width that has a standard layout, given whole or as one channel.
+    for (const unsigned width : {1u, 2u, 4u, 6u, 8u, 32u}) {
+        for (const int channel : {kAllChannels, 0}) {
+            const Generator leaf = this->mHost.Play(Brel::MakeRef<TypeParam>(width), channel);
+            const unsigned given = channel == kAllChannels ? width : 1;
+            for (const Generator& generator : {leaf, leaf->Clone()}) {
+                const InterfaceRef<IAudioGeneratorPrivate> format(generator);
+                EXPECT_EQ(format->GetChannelLayout(), Layout(given)) << width << " channels, " << channel;
+                EXPECT_EQ(format->GetNumChannels(), given) << width << " channels, " << channel;
+            }
         }
     }
 }
