@@ -23,6 +23,7 @@ TEST(RoutingPanner, SumsTheAssignedInputsAndSilencesTheOtherOutputsAtEveryBalanc
         PanProcessorType mType;
         AudioChannelMatrix mMatrix;
         Sums mSums;
+        unsigned mNumSpareOutputs = 0; ///< of the output buffer, beyond the panner's own
     };
     const Case cases[] = {
         {"5.1 ends at 6", kPanProcessorType_MonoTo51, {{0, {2, 4, 6}}}, {{}, {}, {0}, {}, {0}}},
@@ -32,6 +33,8 @@ TEST(RoutingPanner, SumsTheAssignedInputsAndSilencesTheOtherOutputsAtEveryBalanc
         {"mono, nothing assigned", kPanProcessorType_MonoTo16Channel, {}, {}},
         {"stereo is not widened", kPanProcessorType_StereoTo16Channel, {{0, {0, 3}}, {1, {3, 4}}},
             {{0}, {}, {}, {0, 1}, {1}}},
+        {"a wider output, assigned beyond the count", kPanProcessorType_StereoTo16Channel,
+            {{0, {0}}, {1, {8}}}, {{0}}, 2},
         {"centre and LFE", kPanProcessorType_51To16Channel, {{2, {1}}, {3, {1, 7}}, {5, {6}}},
             {{}, {2, 3}, {}, {}, {}, {}, {5}}},
     };
@@ -42,12 +45,16 @@ TEST(RoutingPanner, SumsTheAssignedInputsAndSilencesTheOtherOutputsAtEveryBalanc
             {std::tuple{0.5f, 1.0f, 1.0f}, {0.0f, 1.0f, 0.0f}, {0.75f, half, 1.0f}}) {
             SCOPED_TRACE(testing::Message() << row.mName << " at " << balance);
             const Panner panner = Settled(host, host.Route(row.mType, 7, row.mMatrix, {Fixed(balance)}));
-            const AudioBuffer output = Panned(panner, MakeBuffer(panner->GetNumInputChannels(), 9, Position));
+            const unsigned outputs = panner->GetNumOutputChannels();
+            AudioBuffer output = MakeBuffer(outputs + row.mNumSpareOutputs, 9);
+            panner->ProcessAudioData(MakeBuffer(panner->GetNumInputChannels(), 9, Position), output);
             const bool balances = row.mType == kPanProcessorType_MonoTo16Channel
                 || row.mType == kPanProcessorType_StereoTo16Channel;
             EXPECT_TRUE(Holds(
                 output, balances ? Balanced(left, right, SumsOf(row.mSums)) : SumsOf(row.mSums), 0.02f));
-            EXPECT_EQ(FlagsOf(output), FlagsOfUnfed(row.mSums, output.GetNumChannels()));
+            // The spare channels are silent, but need not be flagged so.
+            const std::uint32_t own = (std::uint64_t{1} << outputs) - 1;
+            EXPECT_EQ(FlagsOf(output) & own, FlagsOfUnfed(row.mSums, outputs));
         }
     }
 }
