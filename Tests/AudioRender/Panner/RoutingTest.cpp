@@ -37,6 +37,8 @@ TEST(RoutingPanner, SumsTheAssignedInputsAndSilencesTheOtherOutputsAtEveryBalanc
             {{0, {0}}, {1, {8}}}, {{0}}, 2},
         {"centre and LFE", kPanProcessorType_51To16Channel, {{2, {1}}, {3, {1, 7}}, {5, {6}}},
             {{}, {2, 3}, {}, {}, {}, {}, {5}}},
+        {"5.1 into a wider output, assigned beyond the count", kPanProcessorType_51To16Channel, {{2, {1, 7}}},
+            {{}, {2}}, 2},
     };
     const float half = std::sqrt(0.5f);
     Host host;
