@@ -29,7 +29,8 @@ TrackItemList TrackItemList::Clone() const
 }
 
 template <class Holds>
-std::size_t TrackItemList::Search(std::size_t inFirst, std::size_t inNear, const Holds& inHolds) const
+std::size_t TrackItemList::Search(
+    std::size_t inFirst, std::size_t inNear, std::size_t inJump, const Holds& inHolds) const
 {
     // The item sought lies from `low` to `high`, which is past the last if none holds.
     std::size_t low = inFirst;
@@ -42,13 +43,25 @@ std::size_t TrackItemList::Search(std::size_t inFirst, std::size_t inNear, const
             low = inIndex + 1;
         return holds;
     };
-    if (inNear >= low && inNear < high) {
-        // Back from the near item if it holds, and on if it does not, in steps that double.
-        const bool back = narrow(inNear);
+    const auto contains = [&](std::size_t inIndex) { return inIndex >= low && inIndex < high; };
+    // Back from an item if it holds, and on if it does not, in steps that double.
+    const auto gallop = [&](std::size_t inFrom) {
+        const bool back = narrow(inFrom);
         for (std::size_t step = 1; step <= high - low; step *= 2) {
             if (narrow(back ? high - step : low - 1 + step) != back)
                 break;
         }
+    };
+    if (contains(inNear)) {
+        // Play nearly always reaches the near item, or the next one in its direction. Elsewhere it has jumped,
+        // and a jump, such as the host's wrap of its loop, nearly always lands where the last one did.
+        const bool back = narrow(inNear);
+        if (!back && contains(low))
+            narrow(low);
+        else if (back && contains(high - 1) && narrow(high - 1) && contains(high - 1))
+            narrow(high - 1);
+        if (low < high)
+            gallop(contains(inJump) ? inJump : back ? high - 1 : low);
     }
     while (low < high)
         narrow(low + (high - low) / 2);
@@ -57,14 +70,14 @@ std::size_t TrackItemList::Search(std::size_t inFirst, std::size_t inNear, const
 
 std::size_t TrackItemList::Find(TickTime inTime) const
 {
-    return Search(0, mCurrentItem, [&](const Item& inItem) { return inItem.GetEnd() > inTime; });
+    return Search(0, mCurrentItem, mJumpItem, [&](const Item& inItem) { return inItem.GetEnd() > inTime; });
 }
 
 auto TrackItemList::GetItemsIn(TickTime inFrom, TickTime inTo) const -> std::span<const Item>
 {
     const std::size_t first = Find(inFrom);
     const std::size_t end
-        = Search(first, first, [&](const Item& inItem) { return inItem.GetStart() >= inTo; });
+        = Search(first, first, kNoJump, [&](const Item& inItem) { return inItem.GetStart() >= inTo; });
     return std::span(mItems).subspan(first, end - first);
 }
 
@@ -84,11 +97,13 @@ auto TrackItemList::SeekAway(TickTime inTime, unsigned inMaxFrames, FrameRate in
         return countFramesUntil(inItem.GetStart()) > 0 || countFramesUntil(inItem.GetEnd()) > 0;
     };
     const std::size_t first = Find(inTime);
-    const std::size_t index = Search(first, first, isPlayed);
+    const std::size_t index = Search(first, first, kNoJump, isPlayed);
     if (index == mItems.size()) {
         mCurrentItem = mItems.size() - 1;
         return std::nullopt;
     }
+    if (index + 1 < mCurrentItem || index > mCurrentItem + 1)
+        mJumpItem = index;
     mCurrentItem = index;
     const Item& item = mItems[index];
     if (const unsigned gap = countFramesUntil(item.GetStart()))

@@ -7,6 +7,7 @@
 #include <Cantrix/IAudioGenerator.h>
 #include <Cantrix/IAudioTrackRenderableItem.h>
 
+#include <cstdint>
 #include <optional>
 #include <span>
 
@@ -15,7 +16,9 @@ namespace Cx {
 /// The items of a clip track, and the place among them that the last pull reached. A search starts there, where
 /// play nearly always is, with steps that double until one passes what it seeks, and then halves them: so it
 /// costs about twice the logarithm of how far it goes. A pull costs about the same however many items there
-/// are, and a jump, such as the host's wrap of its loop, costs a search.
+/// are. A search that goes further than the next item goes on from where the last jump landed, as the host's
+/// wrap of its loop lands at every pass: so a wrap costs a few steps, where a search from the loop end would
+/// read items across the whole loop that no other part of the pull reads, each from memory.
 ///
 /// The searches rely on the order of time: the starts of the items rise, and so do their ends, and none ends
 /// after the next one starts. An item may be empty, or even end before its start.
@@ -88,13 +91,18 @@ private:
     std::size_t Find(TickTime inTime) const;
 
     /// The first item from `inFirst` on that `inHolds`, which is false of the items before some item and true
-    /// of it and all after it; the count of items if there is none. It starts at `inNear`.
+    /// of it and all after it; the count of items if there is none. It starts at `inNear`, and if that item and
+    /// the next one in the direction of the search are not it, goes on from `inJump`.
     template <class Holds>
-    std::size_t Search(std::size_t inFirst, std::size_t inNear, const Holds& inHolds) const;
+    std::size_t Search(
+        std::size_t inFirst, std::size_t inNear, std::size_t inJump, const Holds& inHolds) const;
+
+    static constexpr std::size_t kNoJump = SIZE_MAX;
 
     std::vector<Item> mItems;
     TickTime mMaxReach;
     std::size_t mCurrentItem = 0; ///< never past the last
+    std::size_t mJumpItem = 0;    ///< where the last `Seek` that jumped landed, never past the last
 };
 
 } // namespace Cx
