@@ -202,11 +202,11 @@ bool AudioClipTrackRenderer::RenderItemsRunningAhead(TickTime inStart, AudioBuff
     const FrameRate rate = GetFrameRate();
     RunAheadPlan plan(loop, mReachWrap.Get(loop, rate), mItems.GetMaxReach(), inStart,
         ioSignal.GetBufferSize(), inReverse, rate, ++mPulls);
-    plan.FindNear(mItems);
-    plan.Run(mItems, IPrimingItem::RunAheadPart::kBeforeHeard);
+    plan.FindItems(mItems);
+    plan.Run(IPrimingItem::RunAheadPart::kBeforeHeard);
     if (!HearItems(inStart, ioSignal, inReverse))
         return false;
-    plan.Run(mItems, IPrimingItem::RunAheadPart::kAfterHeard);
+    plan.Run(IPrimingItem::RunAheadPart::kAfterHeard);
     return true;
 }
 

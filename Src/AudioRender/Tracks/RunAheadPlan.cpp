@@ -80,14 +80,16 @@ RunAheadPlan::RunAheadPlan(const LoopPoints& inLoop, const LoopWrap& inUnshifted
     }
 }
 
-void RunAheadPlan::FindNear(const TrackItemList& inItems)
+void RunAheadPlan::FindItems(const TrackItemList& inItems)
 {
     const TickTime end = mStart.AddFrames(mFrames, mRate);
     mNear = mReverse ? inItems.GetItemsIn(mStart - GetReach(), end)
                      : inItems.GetItemsIn(mStart, end + GetReach());
+    if (mMovedTo.mStart < mMovedTo.mEnd)
+        mMovedOnto = inItems.GetItemsIn(mMovedTo.mStart, mMovedTo.mEnd);
 }
 
-void RunAheadPlan::Run(const TrackItemList& inItems, IPrimingItem::RunAheadPart inPart) const
+void RunAheadPlan::Run(IPrimingItem::RunAheadPart inPart) const
 {
     // In reverse too the items run in the order of play, latest first: a clip that a fade plays next to its own
     // place, and that both offer frames, is so fed them one after another.
@@ -98,9 +100,7 @@ void RunAheadPlan::Run(const TrackItemList& inItems, IPrimingItem::RunAheadPart 
             std::ranges::for_each(inSpan, inRun);
     };
     inOrderOfPlay(mNear, [&](const TrackItemList::Item& inItem) { Run(inItem, inPart); });
-    if (mMovedTo.mStart >= mMovedTo.mEnd)
-        return;
-    inOrderOfPlay(inItems.GetItemsIn(mMovedTo.mStart, mMovedTo.mEnd), [&](const TrackItemList::Item& inItem) {
+    inOrderOfPlay(mMovedOnto, [&](const TrackItemList::Item& inItem) {
         if ((mNear.empty() || &inItem < &mNear.front() || &inItem > &mNear.back()) && MovesReadsOnto(inItem))
             Run(inItem, inPart);
     });

@@ -27,12 +27,12 @@ public:
     RunAheadPlan(const LoopPoints& inLoop, const LoopWrap& inUnshifted, TickTime inReach, TickTime inStart,
         unsigned inFrames, bool inReverse, FrameRate inRate, std::uint64_t inPull);
 
-    /// Finds the items whose reads straight play reaches: those within a reach ahead in the order of play.
-    void FindNear(const TrackItemList& inItems);
+    /// Finds the items that the pull offers to run ahead: those whose reads straight play reaches, within a
+    /// reach ahead in the order of play, and those that the pull's moved reads land on.
+    void FindItems(const TrackItemList& inItems);
 
-    /// Runs each item ahead over that part of what it is offered: those near, and those that the pull's moved
-    /// reads land on.
-    void Run(const TrackItemList& inItems, IPrimingItem::RunAheadPart inPart) const;
+    /// Runs each of those items ahead over that part of what it is offered.
+    void Run(IPrimingItem::RunAheadPart inPart) const;
 
 private:
     unsigned Before(TickTime inEdge) const;
@@ -50,6 +50,7 @@ private:
     FrameRate mRate;
     std::uint64_t mPull;
     std::span<const TrackItemList::Item> mNear;
+    std::span<const TrackItemList::Item> mMovedOnto; ///< the items that the moved reads land on
 };
 
 /// Announces to the items of a track what their run-ahead over pulls of `inRange` reads, which the share of the

@@ -81,8 +81,8 @@ TEST(RunAheadPlan, OffersTheReachBeforeAnItemAndWhatTheLoopMovesIntoItToTheItems
             item->mOffers.clear();
         RunAheadPlan plan(loop, LoopWrap(loop, kRate), Frames(30), Frames(test.mStart), test.mFrames,
             test.mReverse, kRate, 1);
-        plan.FindNear(track);
-        plan.Run(track, kBefore);
+        plan.FindItems(track);
+        plan.Run(kBefore);
         for (std::size_t i = 0; i < items.size(); ++i) {
             std::vector<OfferedItem::Offer> expected;
             for (const auto& [index, offer] : test.mOffers) {
