@@ -1,6 +1,7 @@
 #include "AudioRender/Tracks/TrackItemList.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Cx {
 
@@ -44,24 +45,22 @@ std::size_t TrackItemList::Search(
         return holds;
     };
     const auto contains = [&](std::size_t inIndex) { return inIndex >= low && inIndex < high; };
-    // Back from an item if it holds, and on if it does not, in steps that double.
-    const auto gallop = [&](std::size_t inFrom) {
-        const bool back = narrow(inFrom);
+    // Back from the near item if it holds, and on if it does not, in steps that double. Past the items near it,
+    // play has jumped, and a jump, such as the host's wrap of its loop, nearly always lands where the last one
+    // did: so the steps start again from there.
+    std::size_t from = inNear;
+    std::size_t jump = inJump;
+    while (contains(from)) {
+        const bool back = narrow(from);
+        from = kNoJump;
         for (std::size_t step = 1; step <= high - low; step *= 2) {
             if (narrow(back ? high - step : low - 1 + step) != back)
                 break;
+            if (2 * step - 1 >= kNearItems && contains(jump)) {
+                from = std::exchange(jump, kNoJump);
+                break;
+            }
         }
-    };
-    if (contains(inNear)) {
-        // Play nearly always reaches the near item, or the next one in its direction. Elsewhere it has jumped,
-        // and a jump, such as the host's wrap of its loop, nearly always lands where the last one did.
-        const bool back = narrow(inNear);
-        if (!back && contains(low))
-            narrow(low);
-        else if (back && contains(high - 1) && narrow(high - 1) && contains(high - 1))
-            narrow(high - 1);
-        if (low < high)
-            gallop(contains(inJump) ? inJump : back ? high - 1 : low);
     }
     while (low < high)
         narrow(low + (high - low) / 2);
@@ -102,7 +101,7 @@ auto TrackItemList::SeekAway(TickTime inTime, unsigned inMaxFrames, FrameRate in
         mCurrentItem = mItems.size() - 1;
         return std::nullopt;
     }
-    if (index + 1 < mCurrentItem || index > mCurrentItem + 1)
+    if (index + kNearItems < mCurrentItem || index > mCurrentItem + kNearItems)
         mJumpItem = index;
     mCurrentItem = index;
     const Item& item = mItems[index];

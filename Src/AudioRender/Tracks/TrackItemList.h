@@ -16,9 +16,9 @@ namespace Cx {
 /// The items of a clip track, and the place among them that the last pull reached. A search starts there, where
 /// play nearly always is, with steps that double until one passes what it seeks, and then halves them: so it
 /// costs about twice the logarithm of how far it goes. A pull costs about the same however many items there
-/// are. A search that goes further than the next item goes on from where the last jump landed, as the host's
-/// wrap of its loop lands at every pass: so a wrap costs a few steps, where a search from the loop end would
-/// read items across the whole loop that no other part of the pull reads, each from memory.
+/// are. A search that goes further than a few items goes on from where the last jump landed, as the host's wrap
+/// of its loop does at every pass: so a wrap costs a few steps, where a search from the loop end would read
+/// items across the whole loop that no other part of the pull reads, each from memory.
 ///
 /// The searches rely on the order of time: the starts of the items rise, and so do their ends, and none ends
 /// after the next one starts. An item may be empty, or even end before its start.
@@ -91,12 +91,16 @@ private:
     std::size_t Find(TickTime inTime) const;
 
     /// The first item from `inFirst` on that `inHolds`, which is false of the items before some item and true
-    /// of it and all after it; the count of items if there is none. It starts at `inNear`, and if that item and
-    /// the next one in the direction of the search are not it, goes on from `inJump`.
+    /// of it and all after it; the count of items if there is none. It starts at `inNear`, and if the item lies
+    /// more than `kNearItems` from there, goes on from `inJump`.
     template <class Holds>
     std::size_t Search(
         std::size_t inFirst, std::size_t inNear, std::size_t inJump, const Holds& inHolds) const;
 
+    /// How far from the place that the last pull reached a search looks before it takes play to have jumped. In
+    /// reverse a pull starts up to twice its frames before the last one's end, so pulls of 64 frames stay within
+    /// it over items of 9 frames or more.
+    static constexpr std::size_t kNearItems = 15;
     static constexpr std::size_t kNoJump = SIZE_MAX;
 
     std::vector<Item> mItems;

@@ -78,6 +78,74 @@ TEST(ClipTrack, PlaysTheRightItemsAfterAJumpOfAnyLength)
     }
 }
 
+/// A host's item of silence that counts how often the engine reads its place.
+struct CountedItem final : Brel::Implements<CountedItem, IAudioGenerator, IAudioTrackRenderableItem> {
+    CountedItem(std::int64_t inStart, std::int64_t inEnd)
+        : mStart(Frames(inStart))
+        , mEnd(Frames(inEnd))
+    {
+    }
+
+    InterfaceRef<IAudioGenerator> Clone() override { return {}; }
+    bool IsStateful() override { return false; }
+    void Preroll() override {}
+    void Prefetch(const PrefetchRange&, bool) override {}
+    void GetAudio(const TickTime&, AudioBuffer& outBuffer, bool) override { outBuffer.Zero(); }
+    void SetTimes(const TickTime&, const TickTime&, const TickTime&, const FrameRate&) override {}
+    TickTime GetStart() override { return ++mReads, mStart; }
+    TickTime GetEnd() override { return ++mReads, mEnd; }
+    TickTime GetOrigin() override { return ++mReads, mStart; }
+    unsigned GetFrameCount() override { return 0; }
+
+    TickTime mStart, mEnd;
+    int mReads = 0;
+};
+
+TEST(ClipTrack, FindsWhereALoopWrapsByReadingTheItemsNearThereAlone)
+{
+    // 400 items of 50 frames, and a loop over 360 of them, played in blocks of 64 frames forwards and in
+    // reverse. From the second pass on, the wrap lands where the last one did and finds its item from there,
+    // reading only the items near where play was and where it lands, not items across the loop.
+    constexpr std::int64_t kLoopStart = 1000, kLoopEnd = 19'000;
+    constexpr unsigned kBlock = 64;
+    for (const bool reverse : {false, true}) {
+        SCOPED_TRACE(reverse ? "in reverse" : "forwards");
+        Host host;
+        host.mPrefetcher.mLoopStart = Frames(kLoopStart);
+        host.mPrefetcher.mLoopEnd = Frames(kLoopEnd);
+        host.mPrefetcher.mLoopActive = true;
+        std::vector<Brel::InterfaceRef<CountedItem>> items;
+        AudioTrackItemList list;
+        for (std::int64_t frame = 0; frame < 20'000; frame += 50)
+            list.emplace_back(items.emplace_back(Brel::MakeRef<CountedItem>(frame, frame + 50)));
+        const Generator track = host.ClipTrack(list);
+        AudioBuffer buffer;
+        buffer.Init(2, kBlock);
+        const auto pull = [&](std::int64_t inFrame, unsigned inFrames) {
+            buffer.SetUseSize(inFrames);
+            track->GetAudio(Frames(inFrame), buffer, reverse);
+        };
+        const auto isNearALoopPoint = [&](std::size_t inItem) {
+            const auto frame = static_cast<std::int64_t>(inItem) * 50;
+            return std::min(std::abs(frame - kLoopStart), std::abs(frame - kLoopEnd)) <= 20 * 50;
+        };
+        for (int pass = 0; pass < 3; ++pass) {
+            for (auto& item : items)
+                item->mReads = 0;
+            // The first block of a pass in the order of play, which the host's wrap enters.
+            const std::int64_t first = reverse ? kLoopEnd - kBlock : kLoopStart;
+            pull(first, kBlock);
+            for (std::size_t i = 0; pass > 0 && i < items.size(); ++i)
+                EXPECT_TRUE(items[i]->mReads == 0 || isNearALoopPoint(i))
+                    << "item " << i << ", pass " << pass;
+            for (std::int64_t block = 1; block < (kLoopEnd - kLoopStart) / kBlock; ++block)
+                pull(reverse ? first - block * kBlock : first + block * kBlock, kBlock);
+            const auto rest = static_cast<unsigned>((kLoopEnd - kLoopStart) % kBlock);
+            pull(reverse ? kLoopStart : kLoopEnd - rest, rest);
+        }
+    }
+}
+
 TEST(ClipTrack, IsSilentPastItsLastItemAndComesBack)
 {
     Host host;
