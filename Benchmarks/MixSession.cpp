@@ -49,7 +49,7 @@ public:
     bool IsStateful() override { return true; }
     void PrepareToProcess(unsigned, const FrameRate&, std::uint64_t inNumChannels) override
     {
-        mHistory.assign(inNumChannels, std::vector<float>(static_cast<std::size_t>(mLatency)));
+        mHistory.assign(inNumChannels, std::vector<float>(static_cast<std::size_t>(std::max(mLatency, 0))));
         mPosition = 0;
     }
     void EndProcessing() override {}
@@ -57,6 +57,8 @@ public:
 
     void ProcessAudioData(AudioBuffer& ioBuffer) override
     {
+        if (mLatency <= 0)
+            return;
         std::size_t position = mPosition;
         for (unsigned channel = 0;
              channel < std::min<std::size_t>(ioBuffer.GetNumChannels(), mHistory.size()); ++channel) {
